@@ -1,0 +1,22 @@
+# Helpers shared by every folder's CMakeLists.
+
+# wellog_add_test(<name> SOURCES ... LIBS ... [GUI])
+# One GoogleTest executable registered with ctest. GUI tests run on Qt's offscreen platform.
+# Every test gets its own temporary settings files through the environment; the tests
+# themselves create their system folders in temporary directories.
+function(wellog_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(env "WELLOG_MACHINE_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.machine.ini"
+          "WELLOG_USER_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.user.ini"
+          "WELLOG_FREE_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.free.ini")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  # One ctest entry per executable: the cases of one file share its settings files and
+  # must not run in parallel with each other.
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
