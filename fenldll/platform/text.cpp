@@ -260,7 +260,8 @@ const char *GetRS(const StringTable *instance, unsigned id)
     // Do not cut a UTF-8 sequence in half.
     while (length > 0 && length < text.size() && (std::uint8_t(text[length]) & 0xC0) == 0x80)
         --length;
-    std::memcpy(buffer, text.data(), length);
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return buffer;
 }
