@@ -1,0 +1,238 @@
+#include "wellog/users/diary_conversion.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "wellog/users/date_steps.h"
+#include "wellog/users/user_diary.h"
+
+namespace {
+
+std::string g_freeFolder;
+
+template <typename T>
+T Read(const std::uint8_t *p)
+{
+    return qFromLittleEndian<T>(p);
+}
+
+double ReadDouble(const std::uint8_t *p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+template <std::size_t N>
+void CopyText(std::array<char, N> &field, const std::uint8_t *p, std::size_t width)
+{
+    SetFieldBytes(field, std::string_view(reinterpret_cast<const char *>(p), strnlen(reinterpret_cast<const char *>(p), width)));
+}
+
+QString Caption()
+{
+    return QStringLiteral("コンバート");
+}
+
+bool MatchesPattern(const QString &name, bool userTable)
+{
+    if (userTable)
+        return name.compare(QStringLiteral("ﾕｰｻﾞ.dbf"), Qt::CaseInsensitive) == 0;
+    return name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+DiaryHeader ConvertOldHeader(const std::uint8_t *old, const std::uint8_t itemSwitches[7], const double *firstDayWeight)
+{
+    DiaryHeader h;
+    h.format_mark = 'B';
+    h.user_number = Read<qint32>(old + 1);
+    CopyText(h.user_name, old + 5, 31);
+    h.age = Read<qint32>(old + 36);
+    h.sex = old[40];
+    h.height_cm = ReadDouble(old + 41);
+    h.activity_level = old[49];
+    h.target_weight = ReadDouble(old + 50);
+    h.target_body_fat = ReadDouble(old + 58);
+    h.target_intake_kcal = Read<qint32>(old + 66);
+    h.target_exercise_kcal = Read<qint32>(old + 70);
+    h.target_sleep_min = Read<qint32>(old + 74);
+    h.target_steps = Read<qint32>(old + 78);
+    CopyText(h.message, old + 82, 81);
+    h.day_count = Read<quint32>(old + 163);
+    h.item_body_fat = itemSwitches[0];
+    h.item_temperature = itemSwitches[1];
+    h.item_condition = itemSwitches[2];
+    h.item_sleep = itemSwitches[3];
+    h.item_steps = itemSwitches[4];
+    h.item_meals = itemSwitches[5];
+    h.item_exercise = itemSwitches[6];
+    const QDate today = Today();
+    h.start_year = today.year();
+    h.start_month = today.month();
+    h.start_day = today.day();
+    Ymd end{today.year(), today.month(), today.day()};
+    GetPeriodEnd(end, 90);
+    h.end_year = end.year;
+    h.end_month = end.month;
+    h.end_day = end.day;
+    h.period_days = 90;
+    h.plan_loss_choice = 2;
+    h.plan_period_choice = 0;
+    h.diet_end_shown = 1;
+    h.start_weight = firstDayWeight ? *firstDayWeight : h.target_weight + 5.0;
+    return h;
+}
+
+int ConvertOldDiary(Owner *owner, std::string_view diaryName)
+{
+    const auto bytes = ReadSystemFile(diaryName);
+    if (!bytes || bytes->isEmpty()) {
+        MsgErr(owner, "ユーザーデータの読み込みに失敗しました。");
+        return 0;
+    }
+    if (bytes->at(0) != 'A')
+        return 2;
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes->constData());
+    const std::size_t size = std::size_t(bytes->size());
+    // An older file whose header or days are cut short is not converted: its bytes stay
+    // as they are rather than become a diary that silently lacks days.
+    const std::size_t days = size >= kOldDiaryHeaderSize ? Read<quint32>(data + 163) : 0;
+    if (size < kOldDiaryHeaderSize || (size - kOldDiaryHeaderSize) / DayRecord::kSize < days) {
+        MsgErr(owner, "ユーザーデータの読み込みに失敗しました。\n古い形式のユーザーデータが壊れているため、コンバートできません。");
+        return 0;
+    }
+
+    std::uint8_t switches[7] = {1, 1, 1, 1, 1, 1, 1};
+    const std::string itemName = "ITEM" + std::to_string(Read<qint32>(data + 1)) + ".DAT";
+    if (const auto items = ReadSystemFile(itemName); items && items->size() >= 7)
+        std::memcpy(switches, items->constData(), 7);
+
+    const std::uint8_t *firstDay = data + kOldDiaryHeaderSize;
+    double firstWeight = 0.0;
+    if (days > 0)
+        firstWeight = DayRecord::Decode(firstDay).weight;
+    const DiaryHeader header = ConvertOldHeader(data, switches, days > 0 ? &firstWeight : nullptr);
+
+    QByteArray converted(qsizetype(DiaryHeader::kSize + days * DayRecord::kSize), Qt::Uninitialized);
+    header.Encode(reinterpret_cast<std::uint8_t *>(converted.data()));
+    std::memcpy(converted.data() + DiaryHeader::kSize, firstDay, days * DayRecord::kSize);
+
+    // The converted file is written beside the diary as "<name>.tmp" and takes its place in
+    // one rename, so the diary is never missing, whatever happens in between.
+    const std::string temporary = std::string(diaryName) + ".tmp";
+    const QString temporaryPath = SystemPath(temporary);
+    {
+        QFile file(temporaryPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
+            return 0;
+        }
+        if (file.write(converted) != converted.size()) {
+            file.close();
+            QFile::remove(temporaryPath);
+            MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
+            return 0;
+        }
+    }
+    if (!ReplaceFile(temporaryPath, SystemPath(diaryName))) {
+        QFile::remove(temporaryPath);
+        MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
+        return 0;
+    }
+
+    if (days == 0) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "記録が無いので初期体重を目標体重のプラス5kgの%.1fkgに設定しました。\n"
+                      "変更するにはメニューの「決める」→「目標を決める」を選択してください。",
+                      header.start_weight);
+        ShowOwnerMessage(owner, text, Caption().toStdString(), MsgIcon::Information);
+    }
+    const QString done = QStringLiteral("%1さんのデータをコンバートしました").arg(FieldText(header.user_name));
+    ShowOwnerMessage(owner, done.toStdString(), Caption().toStdString(), MsgIcon::Information);
+    return 1;
+}
+
+int FindFreeEditionFolder()
+{
+    std::string value;
+    if (GetSettingsValue(SettingsScope::FreeEdition, "SystemDir", value) != 1)
+        return 0;
+    g_freeFolder = value;
+    return 1;
+}
+
+std::string FreeEditionFolder()
+{
+    return g_freeFolder;
+}
+
+int MigrateFromFreeEdition(Owner *owner)
+{
+    const std::string caption = "データ移行";
+    if (!AskOwner(owner,
+                  "無料版 ウェルログフリーのデータをウェルログ2007に移行します。\n"
+                  "現在利用中のウェルログ2007のデータは全て消去され、\n"
+                  "ウェルログフリーのデータに差し変わります。\n"
+                  "この機能はウェルログフリーを利用中の方がウェルログ2007へ移行するときのみ使用します。\n\n"
+                  "移行してよろしいですか？",
+                  caption, MsgIcon::Warning, 1))
+        return 0;
+    if (!AskOwner(owner,
+                  "ウェルログフリーからデータを移行して本当によろしいですか？\n\n"
+                  "「はい」をクリックした場合、移行が実行されます。",
+                  caption, MsgIcon::Warning, 1))
+        return 0;
+
+    QString freeFolder = QString::fromUtf8(g_freeFolder.data(), qsizetype(g_freeFolder.size()));
+    freeFolder = ResolvePath(freeFolder);
+    const QDir source(freeFolder);
+    const QStringList sourceFiles = source.entryList(QDir::Files);
+    // Nothing is erased unless the free edition's user table is really there to replace it.
+    bool hasUserTable = false;
+    for (const QString &name : sourceFiles)
+        hasUserTable |= MatchesPattern(name, true);
+    if (freeFolder.isEmpty() || !source.exists() || !hasUserTable) {
+        ShowOwnerMessage(owner, "ウェルログフリーのデータが見つかりません。\nデータは移行されませんでした。", caption,
+                         MsgIcon::Error);
+        return 0;
+    }
+
+    const QDir target(SystemDir());
+    const QString advice = QStringLiteral("DIETADVICE.DAT");
+    for (bool userTable : {true, false}) {
+        for (const QString &name : target.entryList(QDir::Files)) {
+            if (MatchesPattern(name, userTable) && name != advice)
+                QFile::remove(target.filePath(name));
+        }
+    }
+    for (bool userTable : {true, false}) {
+        for (const QString &name : sourceFiles) {
+            // The advice texts of this program stay; the free edition's would replace them.
+            if (!MatchesPattern(name, userTable) || name == advice)
+                continue;
+            QFile from(source.filePath(name));
+            if (from.open(QIODevice::ReadOnly))
+                WriteFileAtomically(target.filePath(name), from.readAll());
+        }
+    }
+    ShowOwnerMessage(owner,
+                     "ウェルログフリーからのデータ移行を完了しました\n"
+                     "ツールバーの「開く」をクリックしてユーザーを選択して下さい。",
+                     "確認", MsgIcon::Information);
+    return 1;
+}

@@ -1,0 +1,312 @@
+#include "wellog/users/user_diary.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tables/dbf.h"
+#include "wellog/users/diary_conversion.h"
+
+namespace {
+
+constexpr std::size_t kUserRecordSize = 35;
+
+const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
+const char *const kWriteFailed = "ユーザーデータ(*.DAT)の書込みに失敗しました。";
+
+long UserNumberOf(const std::uint8_t *data)
+{
+    return std::strtol(std::string(reinterpret_cast<const char *>(data), 5).c_str(), nullptr, 10);
+}
+
+// The name padded with spaces to the 30 bytes of the table's name field.
+std::string PaddedName(std::string_view name)
+{
+    std::string padded(name.substr(0, Cp932FitLength(name, 30)));
+    padded.resize(30, ' ');
+    return padded;
+}
+
+std::vector<std::uint8_t> UserRecord(long number, std::string_view name)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%5ld", number);
+    std::string record = std::string(text).substr(0, 5) + PaddedName(name);
+    return {record.begin(), record.end()};
+}
+
+// The record of the user table whose name equals name exactly (the search pads it to 30
+// characters, so a name that only begins another user's name is not taken for it).
+// -1 none, -2 the table cannot be read.
+int FindUserRecord(Owner *owner, std::string_view name)
+{
+    const std::string table = UserTableName();
+    DBFSearchResults results = AllocSearchDBFMem();
+    const std::string key = Utf8ToCp932("氏名:") + PaddedName(name);
+    const int count = SearchDBFRecord(owner, results, nullptr, table, Utf8ToCp932("氏名"), key);
+    if (count < 0)
+        return -2;
+    return count == 0 ? -1 : int(results.front());
+}
+
+std::string UserName(const DiaryHeader &header)
+{
+    return std::string(FieldBytes(header.user_name));
+}
+
+QString NameText(const DiaryHeader &header)
+{
+    return FieldText(header.user_name);
+}
+
+} // namespace
+
+std::string UserTableName()
+{
+    return Utf8ToCp932("ﾕｰｻﾞ.DBF");
+}
+
+std::optional<std::vector<UserEntry>> ReadUserTable()
+{
+    const auto block = AllocDbfRecordMem(UserTableName());
+    if (!block || block->record_length < kUserRecordSize + 1)
+        return std::nullopt;
+    std::vector<UserEntry> users;
+    for (std::uint32_t r = 0; r < block->record_count; ++r) {
+        const std::uint8_t *record = block->Record(r);
+        if (record[0] == '*')
+            continue;
+        std::string name(reinterpret_cast<const char *>(record) + 6, 30);
+        name.resize(strnlen(name.c_str(), name.size()));
+        CutStringSpace(name);
+        users.push_back({r, UserNumberOf(record + 1), name});
+    }
+    return users;
+}
+
+long ChooseUserNumber()
+{
+    const auto block = AllocDbfRecordMem(UserTableName());
+    if (!block || block->record_length < 6)
+        return 0;
+    std::vector<bool> used(65536, false);
+    for (std::uint32_t r = 0; r < block->record_count; ++r) {
+        const long number = UserNumberOf(block->Record(r) + 1);
+        if (number >= 0 && number < 65536)
+            used[std::size_t(number)] = true;
+    }
+    for (std::uint32_t n = 0; n < block->record_count && n < 65536; ++n) {
+        if (!used[n])
+            return long(n);
+    }
+    return long(block->record_count);
+}
+
+std::optional<QByteArray> ReadSystemFile(std::string_view name)
+{
+    QFile file(SystemPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::string KeepOriginalBeside(std::string_view name, std::string_view suffix)
+{
+    const QString source = SystemPath(name);
+    for (int n = 1; n < 1000; ++n) {
+        std::string copy = std::string(name) + "." + std::string(suffix);
+        if (n > 1)
+            copy += std::to_string(n);
+        const QString path = SystemPath(copy);
+        if (QFileInfo::exists(path))
+            continue;
+        return QFile::copy(source, path) ? copy : std::string();
+    }
+    return {};
+}
+
+int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck, bool *converted)
+{
+    if (converted)
+        *converted = false;
+    std::vector<std::uint8_t> data;
+    if (ReadDBFRecord(owner, UserTableName(), record, data) == DBFRead::Error || data.size() < 5) {
+        MsgErr(owner, kReadFailed);
+        return 0;
+    }
+    const std::string name = DiaryFileName(UserNumberOf(data.data()));
+
+    const int conversion = ConvertOldDiary(owner, name);
+    if (conversion == 0)
+        return 0;
+
+    const auto bytes = ReadSystemFile(name);
+    if (!bytes) {
+        MsgErr(owner, kReadFailed);
+        return 0;
+    }
+    DiaryFileContent content = DecodeDiaryFile(*bytes);
+    if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::OldFormat) {
+        MsgErr(owner, std::string(kReadFailed) + "\n" + Cp932ToUtf8(name) + "はユーザーデータではないか、壊れています。");
+        return 0;
+    }
+    if (FieldBytes(content.header.password).size() >= 4 && passwordCheck && !passwordCheck(content.header))
+        return 0;
+    if (content.status == DiaryFileContent::Status::Damaged) {
+        const QString question =
+            QStringLiteral("ユーザーデータ「%1」が壊れています。\n読み込める記録（%2日分）だけで開きますか？\n\n"
+                           "元のファイルは別の名前で残します。")
+                .arg(QString::fromStdString(Cp932ToUtf8(name)))
+                .arg(content.days.size());
+        if (!AskOwner(owner, question.toStdString(), "ユーザーを開く", MsgIcon::Warning, 1))
+            return 0;
+        const std::string kept = KeepOriginalBeside(name, "damaged");
+        if (kept.empty()) {
+            MsgErr(owner, "壊れたユーザーデータの控えを作れないため、開くのをやめました。");
+            return 0;
+        }
+        ShowOwnerMessage(owner, "元のファイルを「" + Cp932ToUtf8(kept) + "」として残しました。", "ユーザーを開く",
+                         MsgIcon::Information);
+    }
+
+    set.Header() = content.header;
+    ++set.Header().open_count;
+    set.EditingHeader() = set.Header();
+    set.Days() = std::move(content.days);
+    set.EditedDay() = DayRecord();
+    set.SetOpen(true);
+
+    if (conversion == 1) {
+        if (converted)
+            *converted = true;
+        ShowOwnerMessage(owner,
+                         "ウェルログ202をはじめる前に体重などの目標を再設定してダイエットを再スタートしてください。\n"
+                         "新機能のダイエットプラン機能で目標体重を決めることができます。",
+                         "コンバート", MsgIcon::Information);
+    }
+    return 1;
+}
+
+int SaveUser(Owner *owner, DiarySet &set)
+{
+    if (!set.IsOpen())
+        return 0;
+    set.Header().day_count = std::uint32_t(set.Days().size());
+    const QByteArray bytes = EncodeDiaryFile(set.Header(), set.Days());
+    if (!WriteFileAtomically(SystemPath(DiaryFileName(set.Header().user_number)), bytes)) {
+        MsgErr(owner, kWriteFailed);
+        return 0;
+    }
+    return 1;
+}
+
+int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
+{
+    DiaryHeader &editing = set.EditingHeader();
+    const std::string table = UserTableName();
+    const QString name = NameText(editing);
+    std::vector<std::uint8_t> previous;
+    int found = -1;
+
+    if (kind == RegisterKind::NewUser) {
+        const std::string caption = "新規登録の確認";
+        found = FindUserRecord(owner, UserName(editing));
+        if (found == -2) {
+            MsgErr(owner, "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。");
+            return 0;
+        }
+        if (found >= 0) {
+            ShowOwnerMessage(owner,
+                             QStringLiteral("「%1」さんはすでに登録されています。新規登録できません。\n名前を変更してください。")
+                                 .arg(name)
+                                 .toStdString(),
+                             caption, MsgIcon::Information);
+            return 0;
+        }
+        editing.user_number = std::int32_t(ChooseUserNumber());
+        if (!AskOwner(owner, QStringLiteral("「%1」さんを新規登録します。\n\nよろしいですか？").arg(name).toStdString(),
+                      caption))
+            return 0;
+    } else {
+        static const char *const kQuestions[][2] = {
+            {"「%1」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録"},
+            {"「%1」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録"},
+            {"「%1」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録"},
+            {"「%1」さんのダイエットを再スタートします。\n\nよろしいですか？", "ダイエット再スタート"},
+        };
+        const int k = int(kind);
+        if (k < 1 || k > 4)
+            return 0;
+        found = FindUserRecord(owner, UserName(set.Header()));
+        if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), kQuestions[k - 1][1]))
+            return 0;
+        // The name may change, so the old record goes and a new one is written in order.
+        if (found >= 0) {
+            ReadDBFRecord(nullptr, table, std::uint32_t(found), previous);
+            DeleteDBFNoRecord(owner, table, std::uint32_t(found));
+        }
+    }
+
+    const std::vector<std::uint8_t> record = UserRecord(editing.user_number, UserName(editing));
+    const DBFWrite written = WriteDBFRecord(nullptr, table, record, Utf8ToCp932("氏名"));
+    if (written != DBFWrite::Added && written != DBFWrite::Overwritten) {
+        // Put the user's old record back rather than leave the user out of the table.
+        if (!previous.empty())
+            WriteDBFRecord(nullptr, table, previous, Utf8ToCp932("氏名"));
+        return 0;
+    }
+    set.SetOpen(true);
+
+    const std::string fileName = DiaryFileName(editing.user_number);
+    if (kind != RegisterKind::NewUser) {
+        editing.day_count = std::uint32_t(set.Days().size());
+        if (!WriteFileAtomically(SystemPath(fileName), EncodeDiaryFile(editing, set.Days()))) {
+            ShowOwnerMessage(owner, kWriteFailed, "新規作成", MsgIcon::Error);
+            return 0;
+        }
+    } else {
+        // A diary file left under the new number (by a user removed from the table by hand)
+        // is kept beside, never overwritten.
+        if (QFileInfo::exists(SystemPath(fileName)) && KeepOriginalBeside(fileName, "old").empty()) {
+            ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
+            return 0;
+        }
+        editing.day_count = 0;
+        if (!WriteFileAtomically(SystemPath(fileName), EncodeDiaryFile(editing, {}))) {
+            ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
+            return 0;
+        }
+        set.Days().clear();
+        set.EditedDay() = DayRecord();
+        set.Header() = DiaryHeader();
+    }
+    set.Header() = editing;
+    return 1;
+}
+
+int StoreDay(Owner *owner, DiarySet &set, const DayRecord &day)
+{
+    const int position = InsertDay(set.Days(), day);
+    set.Header().day_count = std::uint32_t(set.Days().size());
+    // Saved at once, so that a registered day survives a crash of the program.
+    SaveUser(owner, set);
+    return position;
+}
+
+bool DeleteDay(Owner *owner, DiarySet &set, int position)
+{
+    if (!RemoveDay(set.Days(), position))
+        return false;
+    set.Header().day_count = std::uint32_t(set.Days().size());
+    SaveUser(owner, set);
+    return true;
+}

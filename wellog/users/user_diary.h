@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QByteArray>
+
+#include "platform/owner.h"
+#include "wellog/users/diary_set.h"
+
+// The user table "ﾕｰｻﾞ.DBF" (user number "%5ld" and the name padded to 30 bytes) and the
+// diary files of its users: loading, saving, registering, storing and deleting days.
+// Every question and message goes through the owner.
+
+std::string UserTableName();  // CP932 "ﾕｰｻﾞ.DBF"
+
+struct UserEntry
+{
+    std::uint32_t record = 0;  // record number in the user table
+    long number = 0;           // the user number
+    std::string name;          // CP932, trailing spaces cut
+};
+
+// The live users of the table in record order; none when the table cannot be read.
+std::optional<std::vector<UserEntry>> ReadUserTable();
+// The smallest number no record of the user table uses (looking at 0 .. count - 1), else
+// the record count.
+long ChooseUserNumber();
+
+// The bytes of a diary file of the system folder, without changing anything; none when
+// it cannot be read.
+std::optional<QByteArray> ReadSystemFile(std::string_view name);
+
+// Copies a file of the system folder to "<name>.<suffix>" (a number added when that name
+// is taken) before anything replaces it. The copy's name, or empty when it failed.
+std::string KeepOriginalBeside(std::string_view name, std::string_view suffix);
+
+// Asked when the diary has a password of at least 4 bytes; true when it was given right.
+using PasswordCheck = std::function<bool(const DiaryHeader &header)>;
+
+// Loads the user of a user table record into the set: 1 loaded, 0 not (a message was
+// shown, the set is unchanged). A diary in the older format is converted first; then
+// *converted is set, the user was told to set the goals again and the caller opens the
+// goal dialog. A damaged diary opens only when the user agrees, after its original bytes
+// were kept beside it.
+int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck = {},
+             bool *converted = nullptr);
+// Writes the open diary whole and atomically: 1 written; 0 no user open or the write
+// failed (the message was shown and the old file is unchanged).
+int SaveUser(Owner *owner, DiarySet &set);
+
+enum class RegisterKind { NewUser = 0, Profile = 1, Goals = 2, InputItems = 3, DietRestart = 4 };
+// Registers the editing copy of the header: 1 done, 0 refused or failed.
+int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind);
+
+// Stores the day into the open diary and saves it: the 1-based position of the day.
+int StoreDay(Owner *owner, DiarySet &set, const DayRecord &day);
+// Deletes the day at a 0-based position and saves the diary: false when there is none.
+bool DeleteDay(Owner *owner, DiarySet &set, int position);
