@@ -26,23 +26,37 @@ struct Condition
     std::string halfWidth;
     std::array<std::string_view, 3> forms{};
     std::size_t formCount = 0;
-    std::size_t shortestForm = 0;
 };
 
-// True when one of forms occurs in the field starting at a character boundary of the field:
-// a match may not begin on the second byte of a double-byte character.
-bool FieldContains(const std::uint8_t *field, std::size_t length, const std::string_view *forms, std::size_t count,
-                   std::size_t shortest, const std::array<bool, 256> &lead)
+// True when position is where a character of the field starts.
+bool AtCharacterStart(const std::uint8_t *field, std::size_t length, std::size_t position,
+                      const std::array<bool, 256> &lead)
 {
-    for (std::size_t i = 0; i + shortest <= length;) {
-        const std::uint8_t first = field[i];
-        for (std::size_t f = 0; f < count; ++f) {
-            const std::string_view form = forms[f];
-            if (std::uint8_t(form[0]) == first && i + form.size() <= length &&
-                std::memcmp(field + i, form.data(), form.size()) == 0)
+    std::size_t i = 0;
+    while (i < position)
+        i += lead[field[i]] && i + 1 < length ? 2 : 1;
+    return i == position;
+}
+
+// True when one of forms occurs in the field starting at a character boundary of the field:
+// a match may not begin on the second byte of a double-byte character. Byte matches are
+// found first; only they are checked against the field's characters.
+bool FieldContains(const std::uint8_t *field, std::size_t length, const std::string_view *forms, std::size_t count,
+                   const std::array<bool, 256> &lead)
+{
+    for (std::size_t f = 0; f < count; ++f) {
+        const auto *form = reinterpret_cast<const std::uint8_t *>(forms[f].data());
+        const std::size_t size = forms[f].size();
+        if (size > length)
+            continue;
+        const std::uint8_t *const last = field + (length - size);
+        for (const std::uint8_t *p = field; p <= last; ++p) {
+            p = static_cast<const std::uint8_t *>(std::memchr(p, form[0], std::size_t(last - p) + 1));
+            if (!p)
+                break;
+            if (std::memcmp(p, form, size) == 0 && AtCharacterStart(field, length, std::size_t(p - field), lead))
                 return true;
         }
-        i += lead[first] && i + 1 < length ? 2 : 1;
     }
     return false;
 }
@@ -70,9 +84,6 @@ std::vector<Condition> ParseKey(std::string_view key, const DbfTable &table)
         c.halfWidth = ToHalfWidthCp932(c.value);
         if (!c.halfWidth.empty())
             c.forms[c.formCount++] = c.halfWidth;
-        c.shortestForm = c.value.size();
-        for (std::size_t f = 0; f < c.formCount; ++f)
-            c.shortestForm = std::min(c.shortestForm, c.forms[f].size());
     }
     return conditions;
 }
@@ -83,10 +94,9 @@ bool ConditionMatches(const Condition &c, const std::uint8_t *data, const std::v
     if (c.value.empty())
         return true;
     if (!c.all)
-        return FieldContains(data + c.field.offset, c.field.length, c.forms.data(), c.formCount, c.shortestForm,
-                             lead);
+        return FieldContains(data + c.field.offset, c.field.length, c.forms.data(), c.formCount, lead);
     return std::any_of(allFields.begin(), allFields.end(), [&](const DBFFieldRef &f) {
-        return FieldContains(data + f.offset, f.length, c.forms.data(), c.formCount, c.shortestForm, lead);
+        return FieldContains(data + f.offset, f.length, c.forms.data(), c.formCount, lead);
     });
 }
 
@@ -127,7 +137,7 @@ bool FieldInBounds(const std::uint8_t *field, std::size_t length, Bounds b, cons
 {
     if (b.low && b.high && std::strcmp(b.low, b.high) == 0 && std::strlen(b.low) < length) {
         const std::string_view text(b.low);
-        return text.empty() || FieldContains(field, length, &text, 1, text.size(), lead);
+        return text.empty() || FieldContains(field, length, &text, 1, lead);
     }
     if (b.low && ComparePrefix(field, length, b.low) < 0)
         return false;
