@@ -134,12 +134,13 @@ Catalogue &TheCatalogue()
     return *catalogue;
 }
 
-void BM_KeywordSearchAllLoaded(benchmark::State &state)
+// Searches a block loaded once, as the food search dialog does.
+void BM_KeywordSearchAllLoaded(benchmark::State &state, const char *keyUtf8)
 {
     Catalogue &c = TheCatalogue();
     const auto block = AllocDbfRecordMem(c.table);
     DBFSearchResults results = AllocSearchDBFMem();
-    const std::string key = Utf8ToCp932("@all:からあげ");
+    const std::string key = Utf8ToCp932(keyUtf8);
     int found = 0;
     for (auto _ : state) {
         found = SearchDBFRecord(nullptr, results, &*block, c.table, c.allFields, key);
@@ -149,24 +150,10 @@ void BM_KeywordSearchAllLoaded(benchmark::State &state)
         state.SkipWithError("the search found nothing");
     state.counters["found"] = found;
 }
-BENCHMARK(BM_KeywordSearchAllLoaded)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-
-void BM_KeywordSearchAllTwoConditions(benchmark::State &state)
-{
-    Catalogue &c = TheCatalogue();
-    const auto block = AllocDbfRecordMem(c.table);
-    DBFSearchResults results = AllocSearchDBFMem();
-    const std::string key = Utf8ToCp932("分類1:3@all:ﾍﾙｼｰ@all:鶏");
-    int found = 0;
-    for (auto _ : state) {
-        found = SearchDBFRecord(nullptr, results, &*block, c.table, c.allFields, key);
-        benchmark::DoNotOptimize(found);
-    }
-    if (found <= 0)
-        state.SkipWithError("the search found nothing");
-    state.counters["found"] = found;
-}
-BENCHMARK(BM_KeywordSearchAllTwoConditions)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_KeywordSearchAllLoaded, one_keyword, "@all:からあげ")
+    ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_KeywordSearchAllLoaded, category_and_two_keywords, "分類1:3@all:ﾍﾙｼｰ@all:鶏")
+    ->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_KeywordSearchAllFromFile(benchmark::State &state)
 {
