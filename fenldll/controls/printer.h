@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QDialog>
+#include <QString>
+
+#include "fenl_export.h"
+#include "platform/owner.h"
+
+class QPainter;
+class QPrinter;
+class QPushButton;
+
+// Printer helpers: the default printer, the printing-in-progress dialog with its abort
+// flag, the printer's set-up dialog, the spool space check and the fixed page mapping.
+
+// The default printer of the system, or nullptr when none is set up.
+FENL_EXPORT std::unique_ptr<QPrinter> GetPrinterDC();
+
+// The process-wide abort flag of printing.
+FENL_EXPORT void InitAbortFlg();
+FENL_EXPORT int GetAbortFlg();
+
+// The printing-in-progress dialog: opening clears the abort flag, focuses its cancel
+// button and centres it on the desktop; any of its buttons sets the abort flag, enables
+// the owner again and closes the dialog (it deletes itself).
+class FENL_EXPORT AbortDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AbortDlg(QWidget *owner, const QString &text = QString());
+
+    QPushButton *CancelButton() const { return m_cancel; }
+
+private:
+    void Abort();
+
+    QWidget *m_owner;
+    QPushButton *m_cancel;
+};
+
+// Lets the user's events in between pieces of printing: 1 to go on, 0 once the abort
+// flag is set.
+FENL_EXPORT int AbortProc(QPrinter *printer, int code);
+
+// Shows the printer's set-up dialog: 1 when shown, 0 after the message that no printer is
+// set up ("プリンタドライバーが設定されていません。").
+FENL_EXPORT int OpenPrnDrvDialog(QWidget *parent, Owner *owner);
+
+// Whether the spool folder has room: 1 when printing may go on, 0 after the low-space
+// message. CheckPrnTempAt takes the folder and its free bytes.
+FENL_EXPORT int CheckPrnTemp(Owner *owner);
+FENL_EXPORT int CheckPrnTempAt(Owner *owner, const QString &folder, std::uint64_t freeBytes);
+
+// The fixed page mapping of printed pages: 2448 x 180 logical units over the device's
+// width and vertical resolution (less 50 and 15 pixels on devices that do not have 180
+// dots per inch). Returns 1.
+FENL_EXPORT int SetPrinterRes(QPainter &painter);

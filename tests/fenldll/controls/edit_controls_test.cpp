@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "controls/control_classes.h"
+#include "controls/edit_controls.h"
+
+namespace {
+
+void GainFocus(QWidget *field)
+{
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &focus);
+}
+
+void Type(QWidget *field, const QString &keys)
+{
+    for (QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else if (c == u'~')
+            QTest::keyClick(field, Qt::Key_Delete);
+        else if (c == u'<')
+            QTest::keyClick(field, Qt::Key_Left);
+        else if (c == u'>')
+            QTest::keyClick(field, Qt::Key_Right);
+        else if (c == u'^')
+            GainFocus(field);
+        else
+            QTest::keyClick(field, c.toLatin1());
+    }
+}
+
+// ---------------------------------------------------------------- NumEdit
+
+struct NumCase {
+    int integers, decimals;
+    const char *start;  // set through message 1125 first (fresh flag set), "" for none
+    const char *keys;   // '^' = focus gained, '~' Delete, '\b' Backspace, '<' '>' arrows
+    const char *expected;
+};
+
+class NumEditRules : public ::testing::TestWithParam<NumCase> {};
+
+TEST_P(NumEditRules, TypesOnlyWhatTheFormatAllows)
+{
+    const NumCase &c = GetParam();
+    NumEdit edit;
+    edit.SetFormat(c.integers, c.decimals);
+    if (*c.start)
+        edit.SetNumberText(QString::fromLatin1(c.start));
+    Type(&edit, QString::fromLatin1(c.keys));
+    EXPECT_EQ(edit.text().toStdString(), c.expected) << "keys " << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumEditRules, ::testing::Values(
+    NumCase{3, 1, "", "65.5", "65.5"},
+    NumCase{3, 1, "", "65.55", "65.5"},           // a second decimal is refused
+    NumCase{3, 1, "", "65.5^7", "7"},             // after the focus returns the content is replaced
+    NumCase{3, 1, "", ".", "0."},                 // '.' on an empty field
+    NumCase{3, 1, "", "0.5", "0.5"},
+    NumCase{3, 1, "", "05", "5"},                 // no leading zero
+    NumCase{3, 1, "", "1234", "123"},             // integer digit limit
+    NumCase{3, 1, "", "12.3.", "12.3"},           // one point only
+    NumCase{4, 0, "", "12.5", "125"},             // no point at all without decimals
+    NumCase{3, 1, "", "6a-+ 5", "65"},            // every other character is refused
+    NumCase{3, 1, "", "65\b7", "67"},
+    NumCase{3, 1, "", "65<<9>", "659"},           // the caret cannot be moved
+    NumCase{3, 1, "", "65~", ""},                 // Delete empties the field
+    NumCase{3, 1, "", "^.5", "0.5"},              // a fresh field takes '.' as a new number
+    NumCase{3, 1, "12a.34", "", "12.3"},          // message 1125 filters like typing
+    NumCase{3, 1, "12.3", "4", "4"},              // ... and leaves the field fresh
+    NumCase{2, 2, "", "9.99", "9.99"}));
+
+TEST(NumEdit, SetNumberFormatsWithItsDecimalsAndLeavesTheFieldFresh)
+{
+    NumEdit edit;
+    edit.SetFormat(3, 1);
+    QDialog dialog;
+    auto *field = new NumEdit(&dialog);
+    SetControlId(field, 1007);
+    EXPECT_EQ(SetNumberCtrl(&dialog, 1007, 65.25, 1), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("65.3"));  // halves round up on every platform
+    EXPECT_TRUE(field->IsFresh());
+    EXPECT_EQ(SetNumberCtrl(&dialog, 1007, 3.0, 3), 0);
+    EXPECT_EQ(SetNumberCtrl(&dialog, 999, 3.0, 0), 0);
+    EXPECT_EQ(SetNumberCtrl(field, 1234.567, 2), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("1234.57"));
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+}
+
+TEST(NumEdit, PasteGoesThroughTheCharacterRules)
+{
+    NumEdit edit;
+    edit.SetFormat(3, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x12.34kg"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("12.3"));
+}
+
+// ---------------------------------------------------------------- TimeEdit
+
+struct TimeCase {
+    int start;  // minutes set through message 1124
+    const char *keys;
+    const char *expected;
+    int position;
+};
+
+class TimeEditRules : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeEditRules, TypesDigitByDigit)
+{
+    const TimeCase &c = GetParam();
+    TimeEdit edit;
+    edit.SetMinutes(c.start);
+    Type(&edit, QString::fromLatin1(c.keys));
+    EXPECT_EQ(edit.text().toStdString(), c.expected) << "keys " << c.keys;
+    EXPECT_EQ(edit.Position(), c.position) << "keys " << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimeEditRules, ::testing::Values(
+    TimeCase{0, "2359", "23:59", 3},
+    TimeCase{0, "3", "00:00", 0},          // no third ten of hours
+    TimeCase{0, "25", "20:00", 1},         // after 2 no 5 for the units
+    TimeCase{0, "2400", "24:00", 3},       // 24:00 can be typed
+    TimeCase{0, "243", "24:00", 2},        // but nothing beyond it
+    TimeCase{90, "24", "24:00", 2},        // hours of 24 take the minutes to 00
+    TimeCase{0, "097<<2", "20:00", 1},     // hours above 24 drop their units
+    TimeCase{0, "0", "00:00", 1},
+    TimeCase{0, "12a:6", "12:00", 2},      // other characters are refused
+    TimeCase{0, "1260", "12:00", 3},       // no sixth ten of minutes
+    TimeCase{0, "12345", "12:35", 3},      // the last digit stays in place
+    TimeCase{0, "12>>\b", "12:00", 3},     // Backspace is ignored, right moves on
+    TimeCase{754, "~", "00:00", 0},        // Delete resets
+    TimeCase{0, "1234<<7", "17:34", 2}));  // left goes back over the colon
+
+TEST(TimeEdit, ValuesAboveADayShowAsMidnightAndReadBackAsMinutes)
+{
+    TimeEdit edit;
+    edit.SetMinutes(1500);
+    EXPECT_EQ(edit.text(), QStringLiteral("24:00"));
+    EXPECT_EQ(edit.Minutes(), 1440);
+    edit.SetMinutes(754);
+    EXPECT_EQ(edit.text(), QStringLiteral("12:34"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("12:34"));
+    EXPECT_EQ(edit.Minutes(), 754);
+}
+
+TEST(TimeEdit, GainingTheFocusStartsAtTheTensOfHoursAndClickSelectsTheDigit)
+{
+    TimeEdit edit;
+    edit.resize(120, 24);
+    edit.SetMinutes(754);
+    Type(&edit, QStringLiteral("1"));
+    GainFocus(&edit);
+    EXPECT_EQ(edit.Position(), 0);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("1"));
+    // A click at the very end selects the units of minutes.
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 4, edit.height() / 2));
+    EXPECT_EQ(edit.Position(), 3);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("4"));
+}
+
+// ---------------------------------------------------------------- key forwarding
+
+class FieldDialog : public QDialog, public FieldKeyHandler
+{
+public:
+    FieldDialog()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *field : std::initializer_list<QWidget *>{new StrEdit, new NumEdit, new TimeEdit, new ComboBox2, new Button2(QStringLiteral("OK"))}) {
+            layout->addWidget(field);
+            fields.append(field);
+        }
+        static_cast<ComboBox2 *>(fields[3])->addItems({QStringLiteral("朝食"), QStringLiteral("昼食")});
+    }
+    void FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers) override
+    {
+        keys.append(key);
+        MoveFieldFocus(fields, field, key);
+    }
+    QList<QWidget *> fields;
+    QList<int> keys;
+};
+
+TEST(FieldKeys, EveryFieldHandsItsKeysToTheDialogWhichMovesTheFocus)
+{
+    FieldDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.fields[0]->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QWidget *field = QApplication::focusWidget();
+        ASSERT_EQ(field, dialog.fields[i]);
+        QTest::keyClick(field, i % 2 ? Qt::Key_Down : Qt::Key_Return);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), dialog.fields[4]);
+    // Arrows on the button reach the dialog too; up goes back to the combo box, whose
+    // selection the arrows leave alone.
+    QTest::keyClick(dialog.fields[4], Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.fields[3]);
+    QTest::keyClick(dialog.fields[3], Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.fields[2]);
+    EXPECT_EQ(static_cast<ComboBox2 *>(dialog.fields[3])->currentIndex(), 0);
+    EXPECT_EQ(dialog.keys.size(), 6);
+    EXPECT_TRUE(dialog.isVisible()) << "Enter must not end the dialog";
+}
+
+TEST(StrEdit, RefusesTextBeyondItsByteLimitOrOutsideCodePage932)
+{
+    StrEdit edit;
+    edit.SetByteLimit(6);
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    edit.insert(QStringLiteral("体重"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ab体重"));
+    edit.insert(QStringLiteral("c"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ab体重"));
+    StrEdit other;
+    other.insert(QStringLiteral("a😀"));
+    EXPECT_EQ(other.text(), QString());
+}
+
+// ---------------------------------------------------------------- input method
+
+TEST(InputMethod, TextFieldsAskForHiraganaAndNumberFieldsKeepItOff)
+{
+    StrEdit memo;
+    SetImeMode(&memo, IME_MODE_ROMAN);  // the user had switched to direct input
+    PrepareJapaneseInput(&memo);
+    EXPECT_EQ(GetImeOpen(&memo), 1);
+    EXPECT_EQ(GetImeMode(&memo), IME_MODE_ROMAN | IME_MODE_HIRAGANA | IME_MODE_DBCSCHAR);
+    EXPECT_FALSE(memo.inputMethodHints() & Qt::ImhPreferLatin);
+
+    NumEdit weight;
+    TimeEdit time;
+    EXPECT_EQ(GetImeOpen(&weight), 0);
+    EXPECT_EQ(GetImeOpen(&time), 0);
+    EXPECT_EQ(GetImeMode(&weight) & IME_MODE_HIRAGANA, 0);
+    EXPECT_EQ(OpenIme(&weight), 1);
+    EXPECT_EQ(CloseIme(&weight), 1);
+    EXPECT_EQ(GetImeOpen(&weight), 0);
+    EXPECT_EQ(GetImeOpen(nullptr), -1);
+    EXPECT_EQ(GetImeMode(nullptr), -1);
+    EXPECT_EQ(SetImeMode(nullptr, 0), 0);
+}
+
+TEST(WindowClasses, TheFieldClassesAreCreatedByTheirNames)
+{
+    EXPECT_EQ(RegisterWindowsStandardClass(), 1);
+    for (const char *name : {"StrEdit", "NumEdit", "TimeEdit", "ComboBox2", "Button2", "WLCalendar", "TAKKU", "BmpButton2DLL"}) {
+        std::unique_ptr<QWidget> control(CreateControl(QString::fromLatin1(name), nullptr));
+        ASSERT_TRUE(control) << name;
+        EXPECT_STREQ(control->metaObject()->className(), name);
+    }
+    EXPECT_EQ(CreateControl(QStringLiteral("NoSuchClass"), nullptr), nullptr);
+    EXPECT_EQ(SetWindowClass(QStringLiteral("NumEdit"), [](QWidget *p) { return new QWidget(p); }), 0);
+    EXPECT_GE(SetWindowClass(QStringLiteral("TestPlainWindow"), [](QWidget *p) { return new QWidget(p); }), 0xC000);
+}
+
+} // namespace
