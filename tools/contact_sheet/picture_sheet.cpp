@@ -1,5 +1,7 @@
 // Draws every picture the store knows into contact sheets: one overview of everything
 // (contact_sheet.png) and one sheet per group at full size (sheet_<group>.png).
+// Names given after the folder are also written one by one, enlarged so that small
+// pictures can be looked at closely (<name>.png).
 
 #include <cstdio>
 
@@ -82,9 +84,12 @@ QImage Sheet(const QList<QPair<QString, QStringList>> &groups, double scale, int
 
 int main(int argc, char **argv)
 {
+    // The tool only draws into images; it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: picture_sheet <output folder>\n");
+        std::fprintf(stderr, "usage: picture_sheet <output folder> [picture name ...]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -104,6 +109,22 @@ int main(int argc, char **argv)
     bool ok = Sheet(groups, 0.5, 2400).save(out.filePath(QStringLiteral("contact_sheet.png")));
     for (const auto &group : groups)
         ok = Sheet({group}, 1.0, 1800).save(out.filePath(QStringLiteral("sheet_%1.png").arg(group.first.toLower()))) && ok;
+    QStringList chosen;
+    for (int i = 2; i < argc; ++i)
+        chosen.append(QString::fromLocal8Bit(argv[i]).toUpper());
+    if (!chosen.isEmpty())
+        ok = Sheet({{QStringLiteral("CLOSE-UP"), chosen}}, 3.0, 1800).save(out.filePath(QStringLiteral("close_up.png"))) && ok;
+    for (int i = 2; i < argc; ++i) {
+        const QString name = QString::fromLocal8Bit(argv[i]);
+        const QImage image = Picture(name);
+        if (image.isNull()) {
+            std::fprintf(stderr, "no picture %s\n", argv[i]);
+            ok = false;
+            continue;
+        }
+        const int zoom = std::max(1, 300 / std::max(image.width(), image.height()));
+        ok = image.scaled(image.size() * zoom).save(out.filePath(name.toUpper() + QStringLiteral(".png"))) && ok;
+    }
     std::printf("%lld pictures, sheets in %s\n", static_cast<long long>(PictureNames().size()),
                 qPrintable(out.absolutePath()));
     return ok ? 0 : 1;

@@ -70,10 +70,10 @@ QPainterPath Capsule(QPointF a, QPointF b, double width)
 }
 
 // Soft light on the upper left of a round shape.
-void Gloss(QPainter &p, QPointF c, double rx, double ry)
+void Gloss(QPainter &p, QPointF c, double rx, double ry, int strength)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 90));
+    p.setBrush(QColor(255, 255, 255, strength));
     p.drawEllipse(QPointF(c.x() - rx * 0.35, c.y() - ry * 0.45), rx * 0.35, ry * 0.22);
 }
 
@@ -109,10 +109,10 @@ Geometry GeometryOf(Species s, const Pose &pose)
         g.mouth = {50, 66};
         g.cheekL = {27, 66};
         g.cheekR = {73, 66};
-        g.shoulderL = {17, 70};
-        g.shoulderR = {83, 70};
-        g.armLength = 10;
-        g.armWidth = 9;
+        g.shoulderL = {17, 66};
+        g.shoulderR = {83, 66};
+        g.armLength = 13;
+        g.armWidth = 10;
         g.footL = {38, 94 - pose.footLeft};
         g.footR = {62, 94 - pose.footRight};
     } else {
@@ -457,9 +457,11 @@ void DrawDumbbell(QPainter &p, QPointF c, double turn)
 
 void DrawHeldFront(QPainter &p, const Pose &pose, QPointF handL, QPointF handR, const Geometry &g)
 {
+    // Things held in front stay below the mouth, so the face shows.
+    const double low = g.mouth.y() + 16;
     switch (pose.held) {
     case Held::Bowl: {
-        const QPointF c((handL.x() + handR.x()) / 2, std::max(handL.y(), handR.y()) - 2);
+        const QPointF c((handL.x() + handR.x()) / 2, std::max(low, std::max(handL.y(), handR.y()) - 2));
         // rice
         Fill(p, Ellipse(c + QPointF(0, -2), 9, 5), QColor(255, 255, 250), 1.5);
         QPainterPath bowl;
@@ -494,7 +496,7 @@ void DrawHeldFront(QPainter &p, const Pose &pose, QPointF handL, QPointF handR, 
         break;
     }
     case Held::Trophy: {
-        const QPointF c((handL.x() + handR.x()) / 2, std::min(handL.y(), handR.y()) - 4);
+        const QPointF c((handL.x() + handR.x()) / 2, std::max(low + 2, std::min(handL.y(), handR.y()) - 4));
         QPainterPath cup;
         cup.moveTo(c + QPointF(-9, -10));
         cup.lineTo(c + QPointF(9, -10));
@@ -544,7 +546,7 @@ void DrawHeldFront(QPainter &p, const Pose &pose, QPointF handL, QPointF handR, 
         break;
     }
     case Held::Paper: {
-        const QPointF c((handL.x() + handR.x()) / 2, std::min(handL.y(), handR.y()) - 4);
+        const QPointF c((handL.x() + handR.x()) / 2, std::max(low, std::min(handL.y(), handR.y()) - 4));
         QPainterPath sheet;
         sheet.addRect(QRectF(c.x() - 10, c.y() - 12, 20, 22));
         Fill(p, sheet, Qt::white, 1.4);
@@ -571,7 +573,7 @@ void DrawHeldFront(QPainter &p, const Pose &pose, QPointF handL, QPointF handR, 
         break;
     }
     case Held::Heart: {
-        const QPointF c((handL.x() + handR.x()) / 2, std::min(handL.y(), handR.y()) - 3);
+        const QPointF c((handL.x() + handR.x()) / 2, std::max(low, std::min(handL.y(), handR.y()) - 3));
         art::Heart(p, c, 9, QColor(255, 100, 130));
         break;
     }
@@ -668,7 +670,7 @@ void DrawCharacter(QPainter &p, const QRectF &box, Species species, const Pose &
         p.setPen(Qt::NoPen);
         p.setBrush(look.light);
         p.drawEllipse(g.headCentre + QPointF(0, 14), g.headRx * 0.55, g.headRy * 0.42);
-        Gloss(p, g.headCentre, g.headRx, g.headRy);
+        Gloss(p, g.headCentre, g.headRx, g.headRy, species == Species::Kuma ? 45 : 90);
         DrawEars(p, species, look, pose, true);
     } else {
         // body and belly
@@ -687,7 +689,7 @@ void DrawCharacter(QPainter &p, const QRectF &box, Species species, const Pose &
         Fill(p, Capsule(g.shoulderR, handR, g.armWidth), look.body);
         DrawEars(p, species, look, pose, false);
         Fill(p, Ellipse(g.headCentre, g.headRx, g.headRy), look.body);
-        Gloss(p, g.headCentre, g.headRx, g.headRy);
+        Gloss(p, g.headCentre, g.headRx, g.headRy, species == Species::Kuma ? 45 : 90);
         if (species == Species::Inu || species == Species::Kuma) {
             p.setPen(Qt::NoPen);
             p.setBrush(look.light);

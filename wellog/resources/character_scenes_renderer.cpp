@@ -93,8 +93,8 @@ Pose StepPose(Species species, int step, int frame)
             pose.held = Held::Carrot;
             break;
         case 5:
-            pose.jump = 14;
-            pose.squash = 1.06;
+            pose.jump = 10;
+            pose.squash = 1.04;
             pose.eyes = Eyes::Happy;
             pose.mouth = Mouth::Open;
             pose.armLeft = 70;
@@ -163,7 +163,7 @@ Pose StepPose(Species species, int step, int frame)
             pose.eyes = Eyes::Star;
             pose.mouth = Mouth::Grin;
         } else if (frame == 1 || frame == 5) {
-            pose = Banzai(frame == 1 ? 16 : 22);
+            pose = Banzai(frame == 1 ? 12 : 16);
             pose.eyes = Eyes::Star;
         } else if (frame == 2) {
             pose = Banzai(0);
@@ -332,15 +332,15 @@ QImage StepScene(Species species, int step, int frame, QSize size)
         p.setBrush(QColor(240, 80, 80));
         p.drawPath(flag);
     }
-    if (step >= 5) {
+    if (step >= 5)
         art::Confetti(p, QRectF(0, 0, w, h * 0.75), 40, 7u + frame);
-        Ribbon(p, QRectF(w * 0.3, h * 0.05, w * 0.4, 30 * k), QStringLiteral("GOAL!"), QColor(240, 90, 90));
-    }
 
     const double ground = h * 0.86;
     const Pose pose = StepPose(species, step, frame);
     art::GroundShadow(p, QPointF(w / 2, ground - 2 * k), 52 * k * (1 - pose.jump / 60.0), 9 * k);
-    DrawCharacter(p, Stand(w / 2, ground, 220 * k), species, pose);
+    DrawCharacter(p, Stand(w / 2, ground, 212 * k), species, pose);
+    if (step >= 5)
+        Ribbon(p, QRectF(w * 0.3, h * 0.04, w * 0.4, 30 * k), QStringLiteral("GOAL!"), QColor(240, 90, 90));
     if (step >= 4) {
         art::Sparkle(p, QPointF(w * 0.2, h * 0.42), (frame % 2 ? 9 : 6) * k, QColor(255, 240, 120));
         art::Sparkle(p, QPointF(w * 0.8, h * 0.36), (frame % 2 ? 6 : 9) * k, QColor(255, 255, 255));
@@ -845,7 +845,10 @@ QImage ReportScene(Species species, int block, bool empty, QSize size)
         pose.mouth = Mouth::Flat;
         pose.blush = false;
     }
-    DrawCharacter(p, QRectF(0, 0, w, h).adjusted(-w * 0.04, -h * 0.1, w * 0.04, 0), species, pose);
+    // The dog and the bear have no ears above the head: they may fill more of the picture.
+    const bool tall = species == Species::Usagi || species == Species::Poco;
+    DrawCharacter(p, tall ? QRectF(0, 0, w, h) : QRectF(0, 0, w, h).adjusted(-w * 0.08, -h * 0.16, w * 0.08, 0), species,
+                  pose);
     if (empty)
         art::OutlinedText(p, QRectF(w * 0.62, 0, w * 0.38, h * 0.42), Qt::AlignCenter, QStringLiteral("?"),
                           art::Latin(h * 0.34, true), QColor(160, 160, 170), Qt::white, 1.2);
