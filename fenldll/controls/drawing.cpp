@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include "controls/picture_store.h"
@@ -283,4 +284,16 @@ void DrawPictureBottomUp(QPainter &painter, const QImage &picture, QSize area)
     painter.setClipRect(QRect(QPoint(0, 0), area), Qt::IntersectClip);
     painter.drawImage(QPoint(0, top), picture);
     painter.restore();
+}
+
+int PutDIB(QPainter &painter, const QString &pictureName, int height, int width)
+{
+    DrawPictureBottomUp(painter, Picture(pictureName), QSize(width & 0xFFFF, height & 0xFFFF));
+    return 1;
+}
+
+int PutDDB(QPainter &painter, const QPixmap &picture, int x, int y)
+{
+    painter.drawPixmap(x, y, picture);
+    return 1;
 }

@@ -12,6 +12,7 @@
 #include "fenl_export.h"
 
 class QPainter;
+class QPixmap;
 class QWidget;
 
 // Drawing helpers of the library: the three-dimensional colours of the colour scheme,
@@ -84,3 +85,7 @@ FENL_EXPORT QImage WithSystemColors(const QImage &picture, const QPalette &palet
 // always placed: from the lower-left corner, so a too small area shows the picture's
 // bottom-left part.
 FENL_EXPORT void DrawPictureBottomUp(QPainter &painter, const QImage &picture, QSize area);
+// The same for a picture of the store by name, over height x width. Returns 1.
+FENL_EXPORT int PutDIB(QPainter &painter, const QString &pictureName, int height, int width);
+// Copies a whole ready-made picture to (x, y). Returns 1.
+FENL_EXPORT int PutDDB(QPainter &painter, const QPixmap &picture, int x, int y);

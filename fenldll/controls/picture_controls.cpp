@@ -39,7 +39,7 @@ void BmpDraw::paintEvent(QPaintEvent *)
     if (m_text.isEmpty())
         return;
     QPainter painter(this);
-    DrawPictureBottomUp(painter, Picture(m_text), size());
+    PutDIB(painter, m_text, height(), width());
 }
 
 void BmpDraw::mousePressEvent(QMouseEvent *event)

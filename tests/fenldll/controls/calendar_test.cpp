@@ -233,6 +233,8 @@ TEST_F(CalendarTest, SetMonthlyCalendarFindsTheDateBarFromAnyWindowOfTheTree)
     auto *someField = new QWidget(container);
     EXPECT_EQ(SetMonthlyCalendar(someField, 0), 1);
     EXPECT_FALSE(bar->MonthView()->isEnabled());
+    Click(bar->MonthView(), DayCentre(*bar->MonthView(), 3));
+    EXPECT_TRUE(diary->requests.empty()) << "a disabled month view ignores the mouse";
     EXPECT_EQ(SetMonthlyCalendar(someField, 1), 1);
     EXPECT_TRUE(bar->MonthView()->isEnabled());
     QWidget alone;
@@ -255,6 +257,7 @@ TEST_F(CalendarTest, SelectorsStepMonthsAndYearsAndReportTheirCommand)
     EXPECT_EQ(reported, (QList<int>{3, 5, 2}));
     Click(years.Button(WLCalendar2::CmdBack));
     EXPECT_EQ(years.Text(), QStringLiteral("2025/01"));
+    months.grab().save(QDir::tempPath() + QStringLiteral("/wellog-controls/month_selector.png"));
 }
 
 TEST_F(CalendarTest, RendersTheDateBarAndTheMonthView)

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -237,6 +239,17 @@ TEST(Printer, SpoolSpaceMessageNamesTheDrive)
     EXPECT_TRUE(owner.AllAnswered());
     ASSERT_EQ(owner.shown().size(), 1u);
     EXPECT_EQ(owner.shown()[0].message.icon, MsgIcon::Error);
+}
+
+TEST(Printer, WithoutAPrinterTheSetUpSaysSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    EXPECT_EQ(GetPrinterDC(), nullptr);
+    ScriptedOwner owner;
+    owner.Expect(MsgResult::Ok, "プリンタドライバーが設定されていません。", "プリンタドライバのエラー");
+    EXPECT_EQ(OpenPrnDrvDialog(nullptr, &owner), 0);
+    EXPECT_TRUE(owner.AllAnswered());
 }
 
 TEST(Printer, PageMappingDependsOnTheResolution)

@@ -307,7 +307,27 @@ TEST(Drawing, SystemColoursReplaceOnlyTheNamedPictureColours)
         EXPECT_EQ(mapped.pixelColor(x, 0), out[x]) << x;
 }
 
-TEST(Takku, FrameIsDrawnLineForLine)
+TEST(Frames, HeaderWritesItsTextOnlyOnceItHasColours)
+{
+    Header header(QStringLiteral("Wellog"));
+    header.resize(200, 30);
+    const auto hasOutline = [&] {
+        const QImage image = header.grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).rgb() == qRgb(1, 1, 1))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(hasOutline());
+    header.SetColorTable({Qt::white});
+    EXPECT_TRUE(hasOutline());
+    header.grab().save(QDir::tempPath() + QStringLiteral("/wellog-controls/header.png"));
+}
+
+TEST(Frames, TakkuFrameIsDrawnLineForLine)
 {
     TAKKU frame;
     frame.resize(300, 200);
