@@ -396,6 +396,8 @@ WLMonthlyCalendar::WLMonthlyCalendar(WLCalendar *dateBar)
 {
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
+    // Opening the view leaves the keyboard with the diary window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowOpacity(1.0);
     const QPoint stored(ReadSettingInt(1, kPosXKey, 50), ReadSettingInt(1, kPosYKey, 50));
     move(MonthViewPosition(stored, DesktopSize()));

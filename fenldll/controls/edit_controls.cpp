@@ -16,11 +16,17 @@ FieldKeyHandler::~FieldKeyHandler() = default;
 
 bool ForwardFieldKey(QWidget *field, int key, Qt::KeyboardModifiers modifiers)
 {
-    FieldKeyHandler *handler = FindAncestor<FieldKeyHandler>(field);
-    if (!handler)
-        return false;
-    handler->FieldKeyPressed(field, key, modifiers);
-    return true;
+    // The search ends at the field's own window: a dialog's keys never reach the window
+    // that owns the dialog.
+    for (QWidget *w = field ? field->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *handler = dynamic_cast<FieldKeyHandler *>(w)) {
+            handler->FieldKeyPressed(field, key, modifiers);
+            return true;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return false;
 }
 
 bool MoveFieldFocus(const QList<QWidget *> &order, QWidget *field, int key)

@@ -21,8 +21,8 @@ public:
     virtual void FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers modifiers) = 0;
 };
 
-// Hands a key press of field to the nearest ancestor that is a FieldKeyHandler: true
-// when there was one.
+// Hands a key press of field to the nearest ancestor within its window that is a
+// FieldKeyHandler: true when there was one.
 FENL_EXPORT bool ForwardFieldKey(QWidget *field, int key, Qt::KeyboardModifiers modifiers);
 
 // The usual reaction of a dialog: Enter and the down arrow focus the next enabled,

@@ -96,7 +96,8 @@ MsgResult MessageBoxOwner::ResultOf(const QMessageBox &box, const QAbstractButto
 
 MsgResult MessageBoxOwner::ShowMessage(const Message &message)
 {
-    QMessageBox *box = CreateMessageBox(message, m_parent);
+    // Without a window of its own the box sits over the window the user is working in.
+    QMessageBox *box = CreateMessageBox(message, m_parent ? m_parent.data() : QApplication::activeWindow());
     box->exec();
     const MsgResult result = ResultOf(*box, box->clickedButton());
     delete box;

@@ -214,6 +214,17 @@ TEST(FieldKeys, EveryFieldHandsItsKeysToTheDialogWhichMovesTheFocus)
     EXPECT_TRUE(dialog.isVisible()) << "Enter must not end the dialog";
 }
 
+TEST(FieldKeys, KeysStayInTheFieldsOwnWindow)
+{
+    FieldDialog owner;
+    QDialog plain(&owner);
+    auto *field = new NumEdit(&plain);
+    EXPECT_FALSE(ForwardFieldKey(field, Qt::Key_Return, Qt::NoModifier));
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_TRUE(owner.keys.isEmpty());
+    EXPECT_TRUE(ForwardFieldKey(owner.fields[1], Qt::Key_Up, Qt::NoModifier));
+}
+
 TEST(StrEdit, RefusesTextBeyondItsByteLimitOrOutsideCodePage932)
 {
     StrEdit edit;
