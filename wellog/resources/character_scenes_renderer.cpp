@@ -563,15 +563,17 @@ QImage ExerciseScene(Species species, int variant, int frame, QSize size)
     case 2:
         pose.eyes = Eyes::Happy;
         pose.mouth = Mouth::Open;
+        // jumping jacks: out and up in the air, then down and landed
         if (frame == 1) {
-            pose.armLeft = 155;
-            pose.armRight = 155;
-            pose.squash = 1.06;
-            pose.jump = 6;
+            pose.armLeft = 105;
+            pose.armRight = 105;
+            pose.footLeft = 2;
+            pose.footRight = 2;
+            pose.jump = 5;
         } else {
-            pose.armLeft = 95;
-            pose.armRight = 95;
-            pose.squash = 0.92;
+            pose.armLeft = 25;
+            pose.armRight = 25;
+            pose.squash = 0.93;
         }
         break;
     default:
@@ -593,7 +595,7 @@ QImage ExerciseScene(Species species, int variant, int frame, QSize size)
         break;
     }
     art::GroundShadow(p, QPointF(w / 2, h * 0.88), w * 0.2, h * 0.035);
-    DrawCharacter(p, Stand(w / 2, h * 0.9, h * 0.8), species, pose);
+    DrawCharacter(p, Stand(w / 2, h * 0.9, h * 0.78), species, pose);
     if (variant == 1) {
         p.setPen(QPen(QColor(120, 170, 120), 2, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 3; ++i) {
@@ -612,41 +614,44 @@ QImage StepUpScene(Species species, int mode, QSize size)
     const double w = size.width(), h = size.height();
     const double k = w / 160.0;
     const QColor backs[] = {QColor(255, 236, 200), QColor(220, 228, 244), QColor(255, 232, 150)};
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(2 * k, 2 * k, w - 4 * k, h - 4 * k), 16 * k, 16 * k);
     p.setPen(QPen(backs[mode - 1].darker(125), 2 * k));
     p.setBrush(backs[mode - 1]);
-    p.drawRoundedRect(QRectF(2 * k, 2 * k, w - 4 * k, h - 4 * k), 16 * k, 16 * k);
+    p.drawPath(panel);
+    p.setClipPath(panel);
     Pose pose;
     if (mode == 1) {
         // a big arrow up behind a jumping character
         QPainterPath arrow;
-        const double cx = w * 0.5;
-        arrow.moveTo(cx, h * 0.06);
-        arrow.lineTo(cx + 46 * k, h * 0.42);
-        arrow.lineTo(cx + 20 * k, h * 0.42);
-        arrow.lineTo(cx + 20 * k, h * 0.8);
-        arrow.lineTo(cx - 20 * k, h * 0.8);
-        arrow.lineTo(cx - 20 * k, h * 0.42);
-        arrow.lineTo(cx - 46 * k, h * 0.42);
+        const double cx = w * 0.2;
+        arrow.moveTo(cx, h * 0.08);
+        arrow.lineTo(cx + 24 * k, h * 0.36);
+        arrow.lineTo(cx + 10 * k, h * 0.36);
+        arrow.lineTo(cx + 10 * k, h * 0.7);
+        arrow.lineTo(cx - 10 * k, h * 0.7);
+        arrow.lineTo(cx - 10 * k, h * 0.36);
+        arrow.lineTo(cx - 24 * k, h * 0.36);
         arrow.closeSubpath();
         p.setPen(QPen(QColor(240, 130, 60), 2 * k));
-        p.setBrush(QColor(255, 190, 110, 200));
+        p.setBrush(QColor(255, 190, 110));
         p.drawPath(arrow);
         pose = Banzai(10);
-        art::Sparkle(p, QPointF(w * 0.18, h * 0.24), 8 * k, QColor(255, 255, 255));
-        art::Sparkle(p, QPointF(w * 0.84, h * 0.5), 7 * k, QColor(255, 240, 120));
+        art::Sparkle(p, QPointF(w * 0.86, h * 0.2), 8 * k, QColor(255, 255, 255));
+        art::Sparkle(p, QPointF(w * 0.9, h * 0.5), 7 * k, QColor(255, 240, 120));
     } else if (mode == 2) {
         QPainterPath arrow;
-        const double cx = w * 0.5;
-        arrow.moveTo(cx, h * 0.86);
-        arrow.lineTo(cx + 42 * k, h * 0.52);
-        arrow.lineTo(cx + 18 * k, h * 0.52);
-        arrow.lineTo(cx + 18 * k, h * 0.1);
-        arrow.lineTo(cx - 18 * k, h * 0.1);
-        arrow.lineTo(cx - 18 * k, h * 0.52);
-        arrow.lineTo(cx - 42 * k, h * 0.52);
+        const double cx = w * 0.2;
+        arrow.moveTo(cx, h * 0.72);
+        arrow.lineTo(cx + 24 * k, h * 0.44);
+        arrow.lineTo(cx + 10 * k, h * 0.44);
+        arrow.lineTo(cx + 10 * k, h * 0.1);
+        arrow.lineTo(cx - 10 * k, h * 0.1);
+        arrow.lineTo(cx - 10 * k, h * 0.44);
+        arrow.lineTo(cx - 24 * k, h * 0.44);
         arrow.closeSubpath();
         p.setPen(QPen(QColor(90, 120, 200), 2 * k));
-        p.setBrush(QColor(150, 175, 240, 170));
+        p.setBrush(QColor(150, 175, 240));
         p.drawPath(arrow);
         pose.eyes = Eyes::Dot;
         pose.brows = Brows::Worried;
@@ -664,8 +669,14 @@ QImage StepUpScene(Species species, int mode, QSize size)
         pose.eyes = Eyes::Star;
         pose.mouth = Mouth::Grin;
     }
-    art::GroundShadow(p, QPointF(w / 2, h * 0.9), 34 * k, 5 * k);
-    DrawCharacter(p, Stand(w / 2, h * 0.92, 124 * k), species, pose);
+    // the arrows stand at the left, the character beside them
+    const double cx = mode == 3 ? w / 2 : w * 0.6;
+    art::GroundShadow(p, QPointF(cx, h * 0.9), 34 * k, 5 * k);
+    DrawCharacter(p, Stand(cx, h * 0.92, 124 * k), species, pose);
+    p.setClipping(false);
+    p.setPen(QPen(backs[mode - 1].darker(125), 2 * k));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(panel);
     return scene.finish();
 }
 

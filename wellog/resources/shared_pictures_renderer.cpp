@@ -422,23 +422,24 @@ QImage AboutPicture(QSize size)
     Pose pose;
     pose.eyes = Eyes::Happy;
     pose.mouth = Mouth::Open;
-    const double fh = h * 0.42;
     p.save();
     p.setClipPath([&] {
         QPainterPath clip;
         clip.addEllipse(QRectF(3, 3, w - 6, h - 6));
         return clip;
     }());
+    // three friends behind, the round one in front
     pose.armRight = 140;
-    DrawCharacter(p, Stand(w * 0.3, h * 0.6, fh), Species::Inu, pose);
+    DrawCharacter(p, Stand(w * 0.24, h * 0.64, h * 0.36), Species::Inu, pose);
     pose.armRight = 20;
     pose.armLeft = 140;
-    DrawCharacter(p, Stand(w * 0.7, h * 0.6, fh), Species::Usagi, pose);
+    DrawCharacter(p, Stand(w * 0.76, h * 0.64, h * 0.36), Species::Kuma, pose);
     pose.armLeft = 20;
-    DrawCharacter(p, Stand(w * 0.3, h * 0.96, fh), Species::Kuma, pose);
+    DrawCharacter(p, Stand(w * 0.5, h * 0.56, h * 0.4), Species::Usagi, pose);
     pose.armLeft = 140;
     pose.armRight = 140;
-    DrawCharacter(p, Stand(w * 0.7, h * 0.96, fh), Species::Poco, pose);
+    art::GroundShadow(p, QPointF(w * 0.5, h * 0.9), w * 0.18, h * 0.03);
+    DrawCharacter(p, Stand(w * 0.5, h * 0.92, h * 0.42), Species::Poco, pose);
     p.restore();
     return c.finish();
 }

@@ -307,8 +307,9 @@ DiaryHeader DiaryHeader::Decode(const std::uint8_t *bytes)
     r(h.day_count);
     r(h.open_count);
     r(h.initial_weight);
+    // advice_stage holds 0..3; the upper half of its four bytes is the reserved word that
+    // is always written as 0.
     r(h.advice_stage);
-    r.Skip(2);
     r(h.diet_end_shown);
     return h;
 }
@@ -356,7 +357,6 @@ void DiaryHeader::Encode(std::uint8_t *bytes) const
     w(open_count);
     w(initial_weight);
     w(advice_stage);
-    w.Zero(2);
     w(diet_end_shown);
 }
 

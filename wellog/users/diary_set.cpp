@@ -47,7 +47,9 @@ int InsertDay(std::vector<DayRecord> &days, const DayRecord &day)
         *later = day;
         return int(later - days.begin()) + 1;
     }
-    return int(days.insert(later, day) - days.begin()) + 1;
+    const auto position = later - days.begin();
+    days.insert(later, day);
+    return int(position) + 1;
 }
 
 bool RemoveDay(std::vector<DayRecord> &days, int position)

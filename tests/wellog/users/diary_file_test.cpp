@@ -1,0 +1,186 @@
+// The diary file's bytes: field offsets, a byte-identical round trip, and what a damaged
+// file yields.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <QtEndian>
+
+#include "support/test_env.h"
+#include "../diary_fixture.h"
+#include "wellog/users/diary_file.h"
+
+namespace {
+
+template <typename T>
+T At(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<T>(bytes.constData() + offset);
+}
+
+double DoubleAt(const QByteArray &bytes, int offset)
+{
+    const quint64 bits = At<quint64>(bytes, offset);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+DayRecord FullDay()
+{
+    DayRecord d = Day("20261215", 65.5);
+    d.body_fat = 22.5;
+    d.temperature = 36.55;
+    d.condition = 3;
+    d.sleep_min = 450;
+    d.steps = 8123;
+    d.meal_count = 2;
+    d.meals[0] = Meal(0, 420, "ごはん", 252);
+    d.meals[1] = Meal(2, 1140, "焼き魚", 180);
+    SetFieldBytes(d.meals[1].memo, Sj("塩少なめ"));
+    d.meals[1].grams = 120.5;
+    d.kcal_breakfast = 252;
+    d.kcal_dinner = 180;
+    d.intake_kcal = 432;
+    d.exercise_count = 1;
+    d.exercises[0] = Exercise("1", "散歩", 600, 30, 95);
+    d.exercise_kcal = 95;
+    SetFieldBytes(d.diary_text, Sj("よく歩いた"));
+    return d;
+}
+
+} // namespace
+
+TEST(DiaryFile, FieldsSitAtTheirOffsetsAndRoundTripByteForByte)
+{
+    DiaryHeader h = SampleHeader(12, "佐藤花子");
+    h.open_count = 7;
+    h.initial_weight = 71.5;
+    h.advice_stage = 2;
+    h.diet_end_shown = 1;
+    h.plan_loss_choice = 2;
+    const QByteArray bytes = EncodeDiaryFile(h, {Day("20261201"), FullDay()});
+    ASSERT_EQ(251 + 2 * 15282, bytes.size());
+
+    EXPECT_EQ('B', bytes[0]);
+    EXPECT_EQ(12, At<qint32>(bytes, 1));
+    EXPECT_EQ(Sj("佐藤花子"), std::string(bytes.constData() + 5));
+    EXPECT_EQ(46, At<qint32>(bytes, 48));
+    EXPECT_EQ(170.0, DoubleAt(bytes, 53));
+    EXPECT_EQ(1, bytes[78]);                     // item_exercise
+    EXPECT_EQ(2, bytes[107]);                    // plan_loss_choice
+    EXPECT_EQ(60.0, DoubleAt(bytes, 117));       // target_weight
+    EXPECT_EQ(480, At<qint32>(bytes, 141));
+    EXPECT_EQ(Sj("がんばる"), std::string(bytes.constData() + 149));
+    EXPECT_EQ(2u, At<quint32>(bytes, 230));      // day_count follows the days
+    EXPECT_EQ(7, At<qint32>(bytes, 234));
+    EXPECT_EQ(71.5, DoubleAt(bytes, 238));
+    EXPECT_EQ(2, At<qint32>(bytes, 246));
+    EXPECT_EQ(0, At<qint16>(bytes, 248));
+    EXPECT_EQ(1, bytes[250]);
+
+    const int day = 251 + 15282;
+    EXPECT_EQ("20261215", bytes.mid(day, 8).toStdString());
+    EXPECT_EQ(65.5, DoubleAt(bytes, day + 8));
+    EXPECT_EQ(22.5, DoubleAt(bytes, day + 24));
+    EXPECT_EQ(3, bytes[day + 40]);
+    EXPECT_EQ(450, At<qint32>(bytes, day + 41));
+    EXPECT_EQ(2, At<qint32>(bytes, day + 49));
+    EXPECT_EQ(1140, At<qint32>(bytes, day + 53 + 158 + 1));
+    EXPECT_EQ(180, At<qint32>(bytes, day + 53 + 158 + 101));
+    EXPECT_EQ(120.5, DoubleAt(bytes, day + 53 + 158 + 109));
+    EXPECT_EQ(Sj("塩少なめ"), std::string(bytes.constData() + day + 53 + 158 + 117));
+    EXPECT_EQ(252, At<qint32>(bytes, day + 7953));
+    EXPECT_EQ(432, At<qint32>(bytes, day + 7969));
+    EXPECT_EQ(1, At<qint32>(bytes, day + 7973));
+    EXPECT_EQ(630, At<qint32>(bytes, day + 7977 + 73));
+    EXPECT_EQ(95, At<qint32>(bytes, day + 7977 + 81));
+    EXPECT_EQ(95, At<qint32>(bytes, day + 14277));
+    EXPECT_EQ(Sj("よく歩いた"), std::string(bytes.constData() + day + 14281));
+
+    const DiaryFileContent content = DecodeDiaryFile(bytes);
+    ASSERT_EQ(DiaryFileContent::Status::Sound, content.status);
+    EXPECT_TRUE(content.problems.empty());
+    EXPECT_EQ(bytes, EncodeDiaryFile(content.header, content.days));
+}
+
+TEST(DiaryFile, AnEmptyDiaryIsTheHeaderAlone)
+{
+    const QByteArray bytes = EncodeDiaryFile(SampleHeader(), {});
+    EXPECT_EQ(251, bytes.size());
+    const DiaryFileContent content = DecodeDiaryFile(bytes);
+    EXPECT_EQ(DiaryFileContent::Status::Sound, content.status);
+    EXPECT_TRUE(content.days.empty());
+}
+
+TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
+{
+    const QByteArray good = EncodeDiaryFile(SampleHeader(), {Day("20261201"), Day("20261202"), Day("20261203")});
+    const int day2 = 251 + 15282;
+    struct Case
+    {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+        DiaryFileContent::Status status;
+        int days;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](QByteArray &b) { b.clear(); }, DiaryFileContent::Status::Unreadable, 0},
+        {"foreign", [](QByteArray &b) { b[0] = 'Z'; }, DiaryFileContent::Status::Unreadable, 0},
+        {"older format", [](QByteArray &b) { b[0] = 'A'; }, DiaryFileContent::Status::OldFormat, 0},
+        {"header cut", [](QByteArray &b) { b.truncate(200); }, DiaryFileContent::Status::Unreadable, 0},
+        {"last day cut", [](QByteArray &b) { b.chop(100); }, DiaryFileContent::Status::Damaged, 2},
+        {"count beyond the bytes", [](QByteArray &b) { qToLittleEndian<quint32>(0xFFFFFFFFu, b.data() + 230); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"bytes beyond the count", [](QByteArray &b) { qToLittleEndian<quint32>(1u, b.data() + 230); },
+         DiaryFileContent::Status::Damaged, 1},
+        {"51 meals", [=](QByteArray &b) { qToLittleEndian<qint32>(51, b.data() + day2 + 49); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"negative exercises", [=](QByteArray &b) { qToLittleEndian<qint32>(-4, b.data() + day2 + 7973); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"name without end", [](QByteArray &b) { std::memset(b.data() + 5, 'x', 31); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"diary without end", [=](QByteArray &b) { std::memset(b.data() + day2 + 14281, 'x', 1001); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"no date", [=](QByteArray &b) { std::memcpy(b.data() + day2, "2026ab02", 8); },
+         DiaryFileContent::Status::Damaged, 2},
+        {"out of order", [=](QByteArray &b) { std::memcpy(b.data() + day2, "20261231", 8); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"repeated date", [=](QByteArray &b) { std::memcpy(b.data() + day2, "20261201", 8); },
+         DiaryFileContent::Status::Damaged, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        c.damage(bytes);
+        const DiaryFileContent content = DecodeDiaryFile(bytes);
+        EXPECT_EQ(c.status, content.status);
+        EXPECT_EQ(std::size_t(c.days), content.days.size());
+        EXPECT_EQ(c.status == DiaryFileContent::Status::Sound || c.status == DiaryFileContent::Status::OldFormat,
+                  content.problems.empty());
+        // What was read is sound: ascending dates, counts in bounds, texts terminated.
+        for (std::size_t i = 0; i < content.days.size(); ++i) {
+            const DayRecord &d = content.days[i];
+            EXPECT_TRUE(d.meal_count >= 0 && d.meal_count <= 50 && d.exercise_count >= 0 && d.exercise_count <= 50);
+            EXPECT_LT(FieldBytes(d.diary_text).size(), 1001u);
+            if (i > 0) {
+                EXPECT_LT(content.days[i - 1].DateKey(), d.DateKey());
+            }
+        }
+        EXPECT_LT(FieldBytes(content.header.user_name).size(), 31u);
+        EXPECT_EQ(content.days.size(), content.header.day_count);
+    }
+}
+
+TEST(DiaryFile, FieldTextsAreCp932AndCutInsideTheirWidth)
+{
+    DiaryHeader h;
+    SetFieldText(h.user_name, QStringLiteral("あいうえおかきくけこさしすせそた"));  // 32 bytes
+    EXPECT_EQ(30u, FieldBytes(h.user_name).size());
+    EXPECT_EQ(QStringLiteral("あいうえおかきくけこさしすせそ"), FieldText(h.user_name));
+    SetFieldBytes(h.password, "abcdefghijk");
+    EXPECT_EQ("abcdefgh", FieldBytes(h.password));
+    EXPECT_TRUE(h.ItemEnabled(1) && h.ItemEnabled(9));
+    EXPECT_FALSE(h.ItemEnabled(7));
+}

@@ -1,0 +1,271 @@
+// The user table and the open diary: numbers, load, save, register, store and delete,
+// and what happens to damaged and unwritable files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "../diary_fixture.h"
+#include "platform/text.h"
+#include "support/test_env.h"
+#include "wellog/users/user_diary.h"
+
+namespace {
+
+const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
+
+std::vector<std::string> UserNames()
+{
+    std::vector<std::string> names;
+    for (const UserEntry &u : ReadUserTable().value_or(std::vector<UserEntry>{}))
+        names.push_back(std::to_string(u.number) + ":" + Cp932ToUtf8(u.name));
+    return names;
+}
+
+} // namespace
+
+TEST(UserTable, ANewUserGetsTheLowestFreeNumber)
+{
+    TestEnv env;
+    WriteUserTable(env, {});
+    EXPECT_EQ(0, ChooseUserNumber());
+    WriteUserTable(env, {{0, "a"}, {2, "b"}});
+    EXPECT_EQ(1, ChooseUserNumber());
+    WriteUserTable(env, {{1, "a"}, {0, "b"}});
+    EXPECT_EQ(2, ChooseUserNumber());
+    WriteUserTable(env, {{0, "a"}, {1, "b"}, {2, "c"}});
+    EXPECT_EQ(3, ChooseUserNumber());
+}
+
+class UserDiary : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteUserTable(env, {{3, "ぽこぽこ"}, {5, "山田"}});
+        WriteDiary(env, SampleHeader(5, "山田"), {Day("20261201", 70.0), Day("20261203", 69.0)});
+    }
+
+    TestEnv env;
+    ScriptedOwner owner;
+    DiarySet set;
+};
+
+TEST_F(UserDiary, LoadCountsTheOpeningAndSaveWritesTheSameFile)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_TRUE(set.IsOpen());
+    EXPECT_EQ(2, set.DayCount());
+    EXPECT_EQ(1, set.InitialSelection());
+    EXPECT_EQ(1, set.Header().open_count);
+    EXPECT_EQ(QStringLiteral("山田 - ウェルログ 2007 「がんばる」"), FrameTitle(set.Header()));
+
+    ASSERT_EQ(1, SaveUser(&owner, set));
+    ASSERT_EQ(1, SaveUser(&owner, set));  // saving does not count
+    DiaryHeader expected = SampleHeader(5, "山田");
+    expected.open_count = 1;
+    EXPECT_EQ(EncodeDiaryFile(expected, {Day("20261201", 70.0), Day("20261203", 69.0)}), env.ReadFile("5.DAT"));
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_EQ(2, set.Header().open_count);
+    EXPECT_TRUE(owner.shown().empty());
+}
+
+TEST_F(UserDiary, AnEmptyDiaryLoadsAndSavesAsItsHeader)
+{
+    WriteDiary(env, SampleHeader(5, "山田"), {});
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_EQ(0, set.InitialSelection());
+    ASSERT_EQ(1, SaveUser(&owner, set));
+    EXPECT_EQ(251, env.ReadFile("5.DAT").size());
+}
+
+TEST_F(UserDiary, PasswordsOfFourBytesOrMoreAreAsked)
+{
+    int asked = 0;
+    auto check = [&asked](bool answer) {
+        return [&asked, answer](const DiaryHeader &) {
+            ++asked;
+            return answer;
+        };
+    };
+    DiaryHeader h = SampleHeader(5, "山田");
+    SetFieldBytes(h.password, "abc");
+    WriteDiary(env, h, {});
+    EXPECT_EQ(1, LoadUser(&owner, set, 1, check(false)));
+    EXPECT_EQ(0, asked);
+
+    SetFieldBytes(h.password, "abcd");
+    WriteDiary(env, h, {});
+    DiarySet other;
+    EXPECT_EQ(0, LoadUser(&owner, other, 1, check(false)));
+    EXPECT_EQ(1, asked);
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_EQ(1, LoadUser(&owner, other, 1, check(true)));
+}
+
+TEST_F(UserDiary, AMissingOrForeignDiaryLeavesTheOpenUserAsHeWas)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    owner.Expect(MsgResult::Ok);
+    EXPECT_EQ(0, LoadUser(&owner, set, 0));  // 3.DAT does not exist
+    EXPECT_EQ("ユーザーデータの読み込みに失敗しました。", owner.shown().back().message.text);
+    env.WriteFile("3.DAT", "not a diary at all");
+    owner.Expect(MsgResult::Ok);
+    EXPECT_EQ(0, LoadUser(&owner, set, 0));
+    EXPECT_EQ(0u, owner.shown().back().message.text.find(kReadFailed));
+    EXPECT_EQ(5, set.Header().user_number);
+    EXPECT_EQ(2, set.DayCount());
+    EXPECT_EQ(QByteArray("not a diary at all"), env.ReadFile("3.DAT"));
+}
+
+TEST_F(UserDiary, ADamagedDiaryOpensOnlyWhenAskedAndKeepsItsOriginalBytes)
+{
+    QByteArray damaged = env.ReadFile("5.DAT");
+    damaged.chop(10);  // the second day is cut short
+    env.WriteFile("5.DAT", damaged);
+
+    owner.Expect(MsgResult::No);
+    EXPECT_EQ(0, LoadUser(&owner, set, 1));
+    EXPECT_FALSE(set.IsOpen());
+    EXPECT_EQ(damaged, env.ReadFile("5.DAT"));
+    EXPECT_FALSE(env.Exists("5.DAT.damaged"));
+
+    owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_NE(std::string::npos, owner.shown()[1].message.text.find("1日分"));
+    EXPECT_EQ(1, set.DayCount());
+    EXPECT_EQ(damaged, env.ReadFile("5.DAT.damaged"));
+    ASSERT_EQ(1, SaveUser(&owner, set));
+    EXPECT_EQ(251 + 15282, env.ReadFile("5.DAT").size());
+    EXPECT_EQ(damaged, env.ReadFile("5.DAT.damaged"));
+
+    // A second damage keeps its own copy beside the first.
+    env.WriteFile("5.DAT", damaged);
+    owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_TRUE(env.Exists("5.DAT.damaged2"));
+}
+
+TEST_F(UserDiary, AFailedSaveShowsTheMessageAndLeavesTheOldFile)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const QByteArray before = env.ReadFile("5.DAT");
+    set.Header().user_number = 9;
+    QDir(env.SystemDir()).mkdir("9.DAT");  // a folder where the file should go
+    owner.Expect(MsgResult::Ok, "ユーザーデータ(*.DAT)の書込みに失敗しました。");
+    EXPECT_EQ(0, SaveUser(&owner, set));
+    EXPECT_EQ(2, set.DayCount());
+    EXPECT_EQ(before, env.ReadFile("5.DAT"));
+    DiarySet closed;
+    EXPECT_EQ(0, SaveUser(&owner, closed));
+}
+
+TEST_F(UserDiary, StoringAndDeletingDaysKeepsDateOrderAndSavesAtOnce)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    EXPECT_EQ(2, StoreDay(&owner, set, Day("20261202", 69.5)));
+    EXPECT_EQ(1, StoreDay(&owner, set, Day("20261130", 71.0)));   // earlier than all: first
+    EXPECT_EQ(5, StoreDay(&owner, set, Day("20261224", 68.0)));   // later than all: last
+    EXPECT_EQ(2, StoreDay(&owner, set, Day("20261201", 70.2)));   // same date: overwritten
+    ASSERT_EQ(5, set.DayCount());
+    EXPECT_EQ(70.2, set.Days()[1].weight);
+    EXPECT_EQ(0, FindDay(set.Days(), "20261130"));
+    EXPECT_EQ(-1, FindDay(set.Days(), "20261231"));
+
+    DiaryFileContent onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
+    ASSERT_EQ(5u, onDisk.days.size());
+    EXPECT_EQ("20261224", onDisk.days[4].DateKey());
+
+    EXPECT_TRUE(DeleteDay(&owner, set, 0));
+    EXPECT_FALSE(DeleteDay(&owner, set, 4));
+    EXPECT_FALSE(DeleteDay(&owner, set, -1));
+    onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
+    ASSERT_EQ(4u, onDisk.days.size());
+    EXPECT_EQ("20261201", onDisk.days[0].DateKey());
+    EXPECT_TRUE(owner.shown().empty());
+}
+
+TEST_F(UserDiary, RegisteringANewUser)
+{
+    set.EditingHeader() = SampleHeader(0, "山");  // a prefix of 山田 is another name
+    set.EditingHeader().target_weight = 55.0;
+    owner.Expect(MsgResult::Yes, "「山」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
+    ASSERT_EQ(1, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_EQ(0, set.Header().user_number);  // the lowest free number
+    EXPECT_TRUE(set.IsOpen());
+    EXPECT_EQ(0, set.DayCount());
+    EXPECT_EQ(55.0, set.Header().target_weight);
+    EXPECT_EQ(251, env.ReadFile("0.DAT").size());
+    EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "0:山", "5:山田"}), UserNames());
+
+    // The same name again (also with trailing blanks) is refused with nothing written.
+    set.EditingHeader() = SampleHeader(0, "山田  ");
+    owner.Expect(MsgResult::Ok, "「山田」さんはすでに登録されています。新規登録できません。\n名前を変更してください。");
+    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    // Declining the question writes nothing.
+    set.EditingHeader() = SampleHeader(0, "鈴木");
+    owner.Expect(MsgResult::No);
+    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_EQ(3u, UserNames().size());
+    EXPECT_FALSE(env.Exists("1.DAT"));
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
+TEST_F(UserDiary, ANewUserNeverOverwritesADiaryLeftUnderItsNumber)
+{
+    env.WriteFile("0.DAT", "old bytes");
+    set.EditingHeader() = SampleHeader(0, "鈴木");
+    owner.Expect(MsgResult::Yes);
+    ASSERT_EQ(1, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_EQ(QByteArray("old bytes"), env.ReadFile("0.DAT.old"));
+    EXPECT_EQ(251, env.ReadFile("0.DAT").size());
+}
+
+TEST_F(UserDiary, AmendmentsRenameTheUserAndRewriteTheDiary)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const struct
+    {
+        RegisterKind kind;
+        const char *question;
+        const char *caption;
+    } kinds[] = {
+        {RegisterKind::Profile, "「山田太郎」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録"},
+        {RegisterKind::Goals, "「山田太郎」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録"},
+        {RegisterKind::InputItems, "「山田太郎」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録"},
+        {RegisterKind::DietRestart, "「山田太郎」さんのダイエットを再スタートします。\n\nよろしいですか？",
+         "ダイエット再スタート"},
+    };
+    double target = 64.0;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.caption);
+        set.EditingHeader() = set.Header();
+        SetFieldText(set.EditingHeader().user_name, QStringLiteral("山田太郎"));
+        set.EditingHeader().target_weight = target;
+        owner.Expect(MsgResult::No, k.question, k.caption);
+        EXPECT_EQ(0, RegisterUser(&owner, set, k.kind));
+        owner.Expect(MsgResult::Yes, k.question, k.caption);
+        ASSERT_EQ(1, RegisterUser(&owner, set, k.kind));
+        EXPECT_EQ(target, set.Header().target_weight);
+        const DiaryFileContent onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
+        EXPECT_EQ(target, onDisk.header.target_weight);
+        EXPECT_EQ(2u, onDisk.days.size());
+        EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田太郎"}), UserNames());
+        target -= 1.0;
+    }
+}
+
+TEST(FrameTitle, ScrollsInFromTheRightThenShowsTheMotto)
+{
+    DiaryHeader h = SampleHeader(1, "花子");
+    const QStringList loading = TitleScrollSequence(h, 3);
+    const QStringList registering = TitleScrollSequence(h, 1);
+    EXPECT_EQ(68, loading.size());
+    EXPECT_EQ(201, registering.size());
+    EXPECT_EQ(QString(200, ' ') + QStringLiteral("花子 - ウェルログ 2007"), registering.front());
+    EXPECT_EQ(QStringLiteral(" 花子 - ウェルログ 2007"), registering[199]);
+    EXPECT_EQ(QStringLiteral("花子 - ウェルログ 2007 「がんばる」"), loading.back());
+    SetFieldBytes(h.message, "");
+    EXPECT_EQ(QStringLiteral("花子 - ウェルログ 2007 「」"), FrameTitle(h));
+}
