@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include "controls/drawing.h"
 #include "controls/picture_store.h"
 
 namespace {
@@ -60,7 +61,8 @@ QFont TinyFont(int pixelSize, bool bold = true)
 
 QFont GothicFont(int pixelSize)
 {
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    RegisterFontSubstitutions();
+    QFont font(GothicFace());
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -115,3 +115,27 @@ void WriteExerciseCatalogue(const TestEnv &env)
         .Add({"3", Sj("走る"), Sj("ジョギング"), "6.0"});
     env.WriteFile(QStringLiteral("運動種目.DBF"), table.Build());
 }
+
+DayRecord FullDay()
+{
+    DayRecord d = Day("20261215", 65.2);
+    d.body_fat = 21.5;
+    d.temperature = 36.4;
+    d.condition = 3;
+    d.sleep_min = 450;
+    d.steps = 8000;
+    d.meal_count = 3;
+    d.meals[0] = Meal(0, 420, "ごはん", 252);
+    SetFieldBytes(d.meals[0].name, Sj("ごはん") + std::string(44, ' '));  // stored space padded
+    d.meals[1] = Meal(0, 425, "味噌汁", 40);
+    d.meals[2] = Meal(2, 1140, "焼き魚", 180);
+    SetFieldBytes(d.meals[2].memo, Sj("塩少なめ"));
+    d.kcal_breakfast = 292;
+    d.kcal_dinner = 180;
+    d.intake_kcal = 472;
+    d.exercise_count = 1;
+    d.exercises[0] = Exercise("1", "散歩", 600, 30, 95);
+    d.exercise_kcal = 95;
+    SetFieldBytes(d.diary_text, Sj("よく歩いた"));
+    return d;
+}

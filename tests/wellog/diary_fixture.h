@@ -17,6 +17,9 @@ DiaryHeader SampleHeader(int userNumber = 1, const char *nameUtf8 = "山田");
 DayRecord Day(const char *dateKey, double weight = 60.0);
 MealItem Meal(int category, int timeMin, const char *nameUtf8, int kcal);
 ExerciseItem Exercise(const char *code, const char *nameUtf8, int start, int minutes, int kcal);
+// 2026-12-15 with every measurement, three meals (the first name space padded), one
+// exercise and a diary text.
+DayRecord FullDay();
 
 // The user table "ﾕｰｻﾞ.DBF" with (number, name) records in the given order.
 void WriteUserTable(const TestEnv &env, const std::vector<std::pair<int, std::string>> &users);

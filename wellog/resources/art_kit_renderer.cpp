@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 
+#include "controls/drawing.h"
+
 namespace art {
 
 namespace {
@@ -42,24 +44,10 @@ QImage Sketch::finish()
     return image;
 }
 
-void InstallFontSubstitutes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QStringList gothic = {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")};
-    if (QFont::substitutes(QStringLiteral("ＭＳ ゴシック")).isEmpty())
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
-    if (QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")).isEmpty())
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
-                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
-}
-
 QFont Gothic(double pixelSize, bool bold)
 {
-    InstallFontSubstitutes();
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    RegisterFontSubstitutions();
+    QFont font(GothicFace());
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     font.setBold(bold);
     return font;

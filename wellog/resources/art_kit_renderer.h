@@ -33,9 +33,6 @@ QFont Gothic(double pixelSize, bool bold = false);
 // A Latin face for numbers and short words.
 QFont Latin(double pixelSize, bool bold = true);
 
-// Makes sure the Japanese faces the artwork asks for are substituted.
-void InstallFontSubstitutes();
-
 // Text with a soft outline (drawn eight times around, then itself).
 void OutlinedText(QPainter &p, const QRectF &r, int flags, const QString &text, const QFont &font,
                   const QColor &fill, const QColor &outline, double width = 2.0);

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <functional>
 
+#include "controls/drawing.h"
 #include "controls/picture_store.h"
-#include "wellog/resources/art_kit_renderer.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
 namespace {
@@ -136,7 +136,7 @@ QImage Render(const QString &name)
     const auto entry = Table().constFind(name.toUpper());
     if (entry == Table().constEnd())
         return {};
-    art::InstallFontSubstitutes();
+    RegisterFontSubstitutions();
     QImage image = entry->draw(entry->size);
     // Every picture is exactly its table size, whatever the scene drew.
     if (image.size() != entry->size)
@@ -152,7 +152,7 @@ void RegisterProgramPictures()
     if (done)
         return;
     done = true;
-    art::InstallFontSubstitutes();
+    RegisterFontSubstitutions();
     RegisterPictureProvider(ProgramPictureNames(), Render);
 }
 

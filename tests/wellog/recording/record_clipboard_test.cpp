@@ -19,30 +19,6 @@ CopySelection Items(std::initializer_list<int> numbers)
     return s;
 }
 
-DayRecord Source()
-{
-    DayRecord d = Day("20261215", 65.2);
-    d.body_fat = 21.5;
-    d.temperature = 36.4;
-    d.condition = 3;
-    d.sleep_min = 450;
-    d.steps = 8000;
-    d.meal_count = 3;
-    d.meals[0] = Meal(0, 420, "ごはん", 252);
-    SetFieldBytes(d.meals[0].name, Sj("ごはん") + std::string(44, ' '));  // stored space padded
-    d.meals[1] = Meal(0, 425, "味噌汁", 40);
-    d.meals[2] = Meal(2, 1140, "焼き魚", 180);
-    SetFieldBytes(d.meals[2].memo, Sj("塩少なめ"));
-    d.kcal_breakfast = 292;
-    d.kcal_dinner = 180;
-    d.intake_kcal = 472;
-    d.exercise_count = 1;
-    d.exercises[0] = Exercise("1", "散歩", 600, 30, 95);
-    d.exercise_kcal = 95;
-    SetFieldBytes(d.diary_text, Sj("よく歩いた"));
-    return d;
-}
-
 std::string TextOf(const QByteArray &block)
 {
     return Cp932ToUtf8(block.constData());
@@ -52,7 +28,7 @@ std::string TextOf(const QByteArray &block)
 
 TEST(RecordClipboard, TheBlockHoldsTheTextTheMarkerAndTheChosenItems)
 {
-    const QByteArray block = BuildClipboardBlock(Source(), Items({1, 2, 3, 4, 5, 6, 7, 8, 9}), false);
+    const QByteArray block = BuildClipboardBlock(FullDay(), Items({1, 2, 3, 4, 5, 6, 7, 8, 9}), false);
     ASSERT_EQ(45846, block.size());
     const std::string expected =
         "体重(kg)\t65.2\r\n体脂肪率(%)\t21.5\r\n体温(℃)\t36.40\r\n体調\t普　　通\r\n睡眠時間\t07:30\r\n歩数\t8000\r\n"
@@ -71,13 +47,13 @@ TEST(RecordClipboard, TheBlockHoldsTheTextTheMarkerAndTheChosenItems)
     ASSERT_TRUE(copied);
     QByteArray a(15282, '\0'), b(15282, '\0');
     copied->Encode(reinterpret_cast<std::uint8_t *>(a.data()));
-    Source().Encode(reinterpret_cast<std::uint8_t *>(b.data()));
+    FullDay().Encode(reinterpret_cast<std::uint8_t *>(b.data()));
     EXPECT_EQ(b, a);
 }
 
 TEST(RecordClipboard, OnlyTheChosenItemsTravel)
 {
-    const QByteArray block = BuildClipboardBlock(Source(), Items({1, 7}), false);
+    const QByteArray block = BuildClipboardBlock(FullDay(), Items({1, 7}), false);
     EXPECT_EQ(0u, TextOf(block).find("体重(kg)\t65.2\r\n\r\n○食事の記録"));
     const auto copied = ReadClipboardBlock(block);
     ASSERT_TRUE(copied);
@@ -105,7 +81,7 @@ TEST(RecordClipboard, TheDiaryIsCutTo254BytesAndThePlaceholderStaysOutOfTheText)
 
 TEST(RecordClipboard, ForeignClipboardTextsAreNotRecords)
 {
-    const QByteArray good = BuildClipboardBlock(Source(), Items({1, 7, 8}), false);
+    const QByteArray good = BuildClipboardBlock(FullDay(), Items({1, 7, 8}), false);
     const int markerAt = good.indexOf("WELLOGEDITDATA");
     struct Case
     {
@@ -143,7 +119,7 @@ TEST(RecordClipboard, PastingReplacesOnlyTheChosenItems)
     target.exercises[0] = Exercise("3", "ジョギング", 360, 20, 150);
     target.exercise_kcal = 150;
 
-    const DayRecord copied = *ReadClipboardBlock(BuildClipboardBlock(Source(), Items({1, 7}), false));
+    const DayRecord copied = *ReadClipboardBlock(BuildClipboardBlock(FullDay(), Items({1, 7}), false));
     EXPECT_EQ(QStringLiteral("2026年12月15日の記録を貼付けます。\n\nよろしいですか？"), PasteQuestion(copied));
     const PasteFields f = ApplyPaste(copied, Items({1, 7}), target);
     EXPECT_EQ(QStringLiteral("65.2"), f.weight);

@@ -27,29 +27,6 @@ double DoubleAt(const QByteArray &bytes, int offset)
     return value;
 }
 
-DayRecord FullDay()
-{
-    DayRecord d = Day("20261215", 65.5);
-    d.body_fat = 22.5;
-    d.temperature = 36.55;
-    d.condition = 3;
-    d.sleep_min = 450;
-    d.steps = 8123;
-    d.meal_count = 2;
-    d.meals[0] = Meal(0, 420, "ごはん", 252);
-    d.meals[1] = Meal(2, 1140, "焼き魚", 180);
-    SetFieldBytes(d.meals[1].memo, Sj("塩少なめ"));
-    d.meals[1].grams = 120.5;
-    d.kcal_breakfast = 252;
-    d.kcal_dinner = 180;
-    d.intake_kcal = 432;
-    d.exercise_count = 1;
-    d.exercises[0] = Exercise("1", "散歩", 600, 30, 95);
-    d.exercise_kcal = 95;
-    SetFieldBytes(d.diary_text, Sj("よく歩いた"));
-    return d;
-}
-
 } // namespace
 
 TEST(DiaryFile, FieldsSitAtTheirOffsetsAndRoundTripByteForByte)
@@ -60,7 +37,9 @@ TEST(DiaryFile, FieldsSitAtTheirOffsetsAndRoundTripByteForByte)
     h.advice_stage = 2;
     h.diet_end_shown = 1;
     h.plan_loss_choice = 2;
-    const QByteArray bytes = EncodeDiaryFile(h, {Day("20261201"), FullDay()});
+    DayRecord full = FullDay();
+    full.meals[2].grams = 120.5;
+    const QByteArray bytes = EncodeDiaryFile(h, {Day("20261201"), full});
     ASSERT_EQ(251 + 2 * 15282, bytes.size());
 
     EXPECT_EQ('B', bytes[0]);
@@ -82,17 +61,17 @@ TEST(DiaryFile, FieldsSitAtTheirOffsetsAndRoundTripByteForByte)
 
     const int day = 251 + 15282;
     EXPECT_EQ("20261215", bytes.mid(day, 8).toStdString());
-    EXPECT_EQ(65.5, DoubleAt(bytes, day + 8));
-    EXPECT_EQ(22.5, DoubleAt(bytes, day + 24));
+    EXPECT_EQ(65.2, DoubleAt(bytes, day + 8));
+    EXPECT_EQ(21.5, DoubleAt(bytes, day + 24));
     EXPECT_EQ(3, bytes[day + 40]);
     EXPECT_EQ(450, At<qint32>(bytes, day + 41));
-    EXPECT_EQ(2, At<qint32>(bytes, day + 49));
-    EXPECT_EQ(1140, At<qint32>(bytes, day + 53 + 158 + 1));
-    EXPECT_EQ(180, At<qint32>(bytes, day + 53 + 158 + 101));
-    EXPECT_EQ(120.5, DoubleAt(bytes, day + 53 + 158 + 109));
-    EXPECT_EQ(Sj("塩少なめ"), std::string(bytes.constData() + day + 53 + 158 + 117));
-    EXPECT_EQ(252, At<qint32>(bytes, day + 7953));
-    EXPECT_EQ(432, At<qint32>(bytes, day + 7969));
+    EXPECT_EQ(3, At<qint32>(bytes, day + 49));
+    EXPECT_EQ(1140, At<qint32>(bytes, day + 53 + 2 * 158 + 1));
+    EXPECT_EQ(180, At<qint32>(bytes, day + 53 + 2 * 158 + 101));
+    EXPECT_EQ(120.5, DoubleAt(bytes, day + 53 + 2 * 158 + 109));
+    EXPECT_EQ(Sj("塩少なめ"), std::string(bytes.constData() + day + 53 + 2 * 158 + 117));
+    EXPECT_EQ(292, At<qint32>(bytes, day + 7953));
+    EXPECT_EQ(472, At<qint32>(bytes, day + 7969));
     EXPECT_EQ(1, At<qint32>(bytes, day + 7973));
     EXPECT_EQ(630, At<qint32>(bytes, day + 7977 + 73));
     EXPECT_EQ(95, At<qint32>(bytes, day + 7977 + 81));
