@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include "controls/calendar_art.h"
@@ -62,6 +63,10 @@ QImage Picture(const QString &name)
         return *cached;
     auto provider = store.providers.constFind(key);
     if (provider == store.providers.constEnd())
+        return {};
+    // Drawing needs the fonts of a running application; before it exists nothing is
+    // drawn (and nothing is kept, so a later request draws the picture).
+    if (qGuiApp == nullptr)
         return {};
     // The renderer is called with the upper-case name so that it parses one spelling.
     QImage image = (**provider)(key);
