@@ -419,26 +419,8 @@ void DrawTail(QPainter &p, Species s, const Look &look, const Pose &pose)
 
 void DrawHeldBehind(QPainter &p, const Pose &pose)
 {
-    if (pose.held == Held::Bulb) {
-        const QPointF c(80, 14);
-        p.setPen(Qt::NoPen);
-        QRadialGradient glow(c, 14);
-        glow.setColorAt(0, QColor(255, 240, 120, 200));
-        glow.setColorAt(1, QColor(255, 240, 120, 0));
-        p.setBrush(glow);
-        p.drawEllipse(c, 14, 14);
-        Fill(p, Ellipse(c, 7, 7.5), QColor(255, 230, 90), 1.6);
-        Fill(p, [&] {
-            QPainterPath base;
-            base.addRoundedRect(QRectF(c.x() - 3.5, c.y() + 6, 7, 5), 1.5, 1.5);
-            return base;
-        }(), QColor(170, 170, 185), 1.4);
-        p.setPen(QPen(QColor(255, 190, 40), 1.6, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i < 5; ++i) {
-            const double a = (-150 + i * 30) * kPi / 180.0;
-            p.drawLine(c + QPointF(11 * std::cos(a), 11 * std::sin(a)), c + QPointF(15 * std::cos(a), 15 * std::sin(a)));
-        }
-    }
+    if (pose.held == Held::Bulb)
+        art::DrawIcon(p, QRectF(63, -3, 34, 34), art::Icon::Advice);
 }
 
 void DrawDumbbell(QPainter &p, QPointF c, double turn)

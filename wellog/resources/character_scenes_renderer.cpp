@@ -607,6 +607,26 @@ QImage ExerciseScene(Species species, int variant, int frame, QSize size)
     return scene.finish();
 }
 
+// A block arrow from its tip to the end of its shaft (up or down by where the end lies).
+void BigArrow(QPainter &p, QPointF tip, double endY, double halfWidth, const QColor &fill, const QColor &line)
+{
+    const double dir = endY > tip.y() ? 1 : -1;
+    const double headY = tip.y() + dir * halfWidth * 1.2 * 1.0 + dir * std::abs(endY - tip.y()) * 0.15;
+    const double shaft = halfWidth * 0.42;
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip.x() + halfWidth, headY);
+    arrow.lineTo(tip.x() + shaft, headY);
+    arrow.lineTo(tip.x() + shaft, endY);
+    arrow.lineTo(tip.x() - shaft, endY);
+    arrow.lineTo(tip.x() - shaft, headY);
+    arrow.lineTo(tip.x() - halfWidth, headY);
+    arrow.closeSubpath();
+    p.setPen(QPen(line, halfWidth / 12));
+    p.setBrush(fill);
+    p.drawPath(arrow);
+}
+
 QImage StepUpScene(Species species, int mode, QSize size)
 {
     Scene scene(size);
@@ -623,42 +643,19 @@ QImage StepUpScene(Species species, int mode, QSize size)
     Pose pose;
     if (mode == 1) {
         // a big arrow up behind a jumping character
-        QPainterPath arrow;
-        const double cx = w * 0.2;
-        arrow.moveTo(cx, h * 0.08);
-        arrow.lineTo(cx + 24 * k, h * 0.36);
-        arrow.lineTo(cx + 10 * k, h * 0.36);
-        arrow.lineTo(cx + 10 * k, h * 0.7);
-        arrow.lineTo(cx - 10 * k, h * 0.7);
-        arrow.lineTo(cx - 10 * k, h * 0.36);
-        arrow.lineTo(cx - 24 * k, h * 0.36);
-        arrow.closeSubpath();
-        p.setPen(QPen(QColor(240, 130, 60), 2 * k));
-        p.setBrush(QColor(255, 190, 110));
-        p.drawPath(arrow);
+        BigArrow(p, QPointF(w * 0.2, h * 0.08), h * 0.7, 24 * k, QColor(255, 190, 110), QColor(240, 130, 60));
         pose = Banzai(10);
         art::Sparkle(p, QPointF(w * 0.86, h * 0.2), 8 * k, QColor(255, 255, 255));
         art::Sparkle(p, QPointF(w * 0.9, h * 0.5), 7 * k, QColor(255, 240, 120));
     } else if (mode == 2) {
-        QPainterPath arrow;
-        const double cx = w * 0.2;
-        arrow.moveTo(cx, h * 0.72);
-        arrow.lineTo(cx + 24 * k, h * 0.44);
-        arrow.lineTo(cx + 10 * k, h * 0.44);
-        arrow.lineTo(cx + 10 * k, h * 0.1);
-        arrow.lineTo(cx - 10 * k, h * 0.1);
-        arrow.lineTo(cx - 10 * k, h * 0.44);
-        arrow.lineTo(cx - 24 * k, h * 0.44);
-        arrow.closeSubpath();
-        p.setPen(QPen(QColor(90, 120, 200), 2 * k));
-        p.setBrush(QColor(150, 175, 240));
-        p.drawPath(arrow);
+        BigArrow(p, QPointF(w * 0.2, h * 0.72), h * 0.1, 24 * k, QColor(150, 175, 240), QColor(90, 120, 200));
         pose.eyes = Eyes::Dot;
         pose.brows = Brows::Worried;
         pose.mouth = Mouth::Wavy;
         pose.sweat = true;
         pose.armLeft = -25;
-        pose.armRight = 120;
+        // a paw to the head; the round one's arms sit lower and would leave the picture
+        pose.armRight = species == Species::Poco ? 70 : 120;
         pose.blush = false;
     } else {
         Rays(p, QPointF(w / 2, h * 0.5), w, QColor(255, 255, 255, 120), 14, 0);
