@@ -855,7 +855,7 @@ QImage ReportScene(Species species, int block, bool empty, QSize size)
     }
     // The dog and the bear have no ears above the head: they may fill more of the picture.
     const bool tall = species == Species::Usagi || species == Species::Poco;
-    DrawCharacter(p, tall ? QRectF(0, 0, w, h) : QRectF(0, 0, w, h).adjusted(-w * 0.08, -h * 0.16, w * 0.08, 0), species,
+    DrawCharacter(p, tall ? QRectF(0, 0, w, h) : QRectF(0, 0, w, h).adjusted(-w * 0.06, -h * 0.12, w * 0.06, 0), species,
                   pose);
     if (empty)
         art::OutlinedText(p, QRectF(w * 0.62, 0, w * 0.38, h * 0.42), Qt::AlignCenter, QStringLiteral("?"),
