@@ -59,7 +59,12 @@ void AbortDlg::Abort()
     g_abort = true;
     if (m_owner)
         m_owner->setEnabled(true);
-    close();
+    done(0);
+}
+
+void AbortDlg::reject()
+{
+    Abort();
 }
 
 int AbortProc(QPrinter *, int)

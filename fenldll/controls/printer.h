@@ -33,6 +33,8 @@ public:
     explicit AbortDlg(QWidget *owner, const QString &text = QString());
 
     QPushButton *CancelButton() const { return m_cancel; }
+    // Escape and the close box cancel printing as the button does.
+    void reject() override;
 
 private:
     void Abort();

@@ -226,6 +226,12 @@ TEST(Printer, AbortDialogSetsTheFlagThatStopsPrinting)
     EXPECT_TRUE(owner.isEnabled());
     InitAbortFlg();
     EXPECT_EQ(GetAbortFlg(), 0);
+
+    auto *second = new AbortDlg(&owner);
+    second->show();
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_EQ(GetAbortFlg(), 1) << "Escape cancels printing too";
+    InitAbortFlg();
 }
 
 TEST(Printer, SpoolSpaceMessageNamesTheDrive)
