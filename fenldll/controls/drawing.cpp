@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -156,15 +157,16 @@ int PaintPushBmpButton(const QWidget *widget, QPainter &painter)
 QFont MakeFont(int width, int height, const QString &face, int flags)
 {
     QFont font(face);
-    font.setStyleName(QStringLiteral("Regular"));
+    // The face's regular cut where it has one; a style name would override bold and
+    // italic, so it is only asked for a plain font.
+    const QString regular = QStringLiteral("Regular");
+    if (!(flags & (FontBold | FontItalic)) && QFontDatabase::styles(face).contains(regular))
+        font.setStyleName(regular);
     font.setPixelSize(std::max(1, height));
     font.setBold(flags & FontBold);
     font.setItalic(flags & FontItalic);
     font.setUnderline(flags & FontUnderline);
     font.setStrikeOut(flags & FontStrikeOut);
-    // A style name would override bold and italic; it only picks the regular cut.
-    if (flags & (FontBold | FontItalic))
-        font.setStyleName(QString());
     if (width > 0) {
         const int natural = QFontMetrics(font).averageCharWidth();
         if (natural > 0 && natural != width)

@@ -379,10 +379,7 @@ void TimeEdit::keyPressEvent(QKeyEvent *event)
         SetPosition(0);
         return;
     case Qt::Key_Left:
-        if (m_position > 0)
-            SetPosition(m_position - 1);
-        else
-            SetPosition(0);
+        SetPosition(std::max(m_position - 1, 0));
         return;
     case Qt::Key_Right:
         SetPosition(std::min(m_position + 1, 3));
