@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint32_t kMaxSearchedRecords = 65536;
 
 // One condition of a search key: the field it looks in (or every field of the "all" list)
-// and the forms of its value that count as a match.
+// and the forms of its value that count as a match. forms points into the key and into the
+// condition's own strings, so conditions stay where ParseKey built them.
 struct Condition
 {
     bool all = false;
