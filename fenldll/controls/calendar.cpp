@@ -77,6 +77,8 @@ namespace {
 
 const QColor kDefaultDateColor(42, 35, 201);
 const QColor kRecordedCell(0, 130, 132);
+// The month view's opacity while the pointer is elsewhere.
+constexpr double kAwayOpacity = 200.0 / 255.0;
 const char kOpenFlagKey[] = "MonthlyCalendar OpenFlg";
 const char kPosXKey[] = "MonthlyCalendar X";
 const char kPosYKey[] = "MonthlyCalendar Y";
@@ -597,9 +599,16 @@ void WLMonthlyCalendar::mouseDoubleClickEvent(QMouseEvent *event)
         host->CalendarAmendDay();
 }
 
+void WLMonthlyCalendar::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    setWindowOpacity(1.0);
+}
+
 void WLMonthlyCalendar::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
+    setWindowOpacity(kAwayOpacity);
     if (m_state.hoverDay && !m_pressedDay) {
         m_state.hoverDay = 0;
         update();
@@ -610,7 +619,7 @@ void WLMonthlyCalendar::CheckPointer()
 {
     const QPoint p = mapFromGlobal(QCursor::pos());
     const bool inside = p.x() > 0 && p.y() > 0 && p.x() < kWidth && p.y() < kHeight;
-    setWindowOpacity(inside ? 1.0 : 200.0 / 255.0);
+    setWindowOpacity(inside ? 1.0 : kAwayOpacity);
     if (!inside && m_state.hoverDay && !m_pressedDay) {
         m_state.hoverDay = 0;
         update();

@@ -308,6 +308,15 @@ void BmpButton::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+void BmpButton::leaveEvent(QEvent *event)
+{
+    // Where the platform reports the pointer leaving, the light goes out at once; the
+    // timer covers the platforms and moments where it does not.
+    QWidget::leaveEvent(event);
+    if (!m_capture && m_state == Hover)
+        SetState(Normal);
+}
+
 void BmpButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -106,6 +106,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
     // The picture drawn for the current state and where; BmpButton2 draws its three
     // pictures edge to edge.

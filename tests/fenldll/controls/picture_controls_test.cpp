@@ -68,10 +68,14 @@ protected:
         QPalette palette = button.palette();
         palette.setColor(QPalette::Button, kFace);
         button.setPalette(palette);
-        button.setGeometry(200, 200, 24, 24);
-        button.show();
+        // Inside a larger window, so that a pointer leaving the button stays in the window
+        // and no leave event reaches the button.
+        window.setGeometry(100, 100, 300, 300);
+        button.setGeometry(20, 20, 24, 24);
+        window.show();
     }
-    BmpButton button{QStringLiteral("TEST_GREY"), 42};
+    QWidget window;
+    BmpButton &button = *new BmpButton(QStringLiteral("TEST_GREY"), 42, &window);
 };
 
 TEST_F(ButtonTest, PressedDraggedOutAndBackInStillClicks)
@@ -110,8 +114,15 @@ TEST_F(ButtonTest, HoverEndsSoonAfterThePointerLeavesWithoutAMoveOutside)
     ASSERT_EQ(button.CurrentState(), BmpButton::Hover);
     QTest::qWait(3 * BmpButton::kHoverCheckMs);
     EXPECT_EQ(button.CurrentState(), BmpButton::Hover);
-    QCursor::setPos(button.mapToGlobal(QPoint(300, 300)));
+    QCursor::setPos(button.mapToGlobal(QPoint(150, 150)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return button.CurrentState() == BmpButton::Normal; }, 20 * BmpButton::kHoverCheckMs));
+
+    // A reported leave puts the light out at once.
+    SendMouse(&button, QEvent::MouseMove, {5, 5}, Qt::NoButton);
+    ASSERT_EQ(button.CurrentState(), BmpButton::Hover);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.CurrentState(), BmpButton::Normal);
 }
 
 TEST_F(ButtonTest, PictureGreyTakesTheButtonFaceAndTheEdgeFollowsTheState)
