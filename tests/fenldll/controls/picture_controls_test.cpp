@@ -350,6 +350,12 @@ TEST(Frames, TakkuFrameIsDrawnLineForLine)
     EXPECT_EQ(image.pixelColor(w - 1, 50).rgb(), frame.palette().color(QPalette::Shadow).rgb());
     EXPECT_EQ(image.pixelColor(100, h - 10).rgb(), GetSystemColor(SystemColor::Desktop).rgb());
     EXPECT_EQ(image.pixelColor(1, 50).rgb(), GetSystemColor(SystemColor::ButtonHighlight).rgb());
+
+    // Message WM_USER n presses the child with id n + 1000.
+    auto *child = new BmpButton(QStringLiteral("TEST_GREY"), 1005, &frame);
+    EXPECT_FALSE(frame.PressChild(6));
+    EXPECT_TRUE(frame.PressChild(5));
+    EXPECT_EQ(child->CurrentState(), BmpButton::Pressed);
 }
 
 } // namespace
