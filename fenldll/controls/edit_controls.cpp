@@ -503,24 +503,25 @@ void InputMethodChanged(QWidget *field)
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
 }
 
-} // namespace
-
-int OpenIme(QWidget *field)
+int SetImeOpen(QWidget *field, bool open)
 {
     if (!field)
         return 0;
-    field->setAttribute(Qt::WA_InputMethodEnabled, true);
+    field->setAttribute(Qt::WA_InputMethodEnabled, open);
     InputMethodChanged(field);
     return 1;
 }
 
+} // namespace
+
+int OpenIme(QWidget *field)
+{
+    return SetImeOpen(field, true);
+}
+
 int CloseIme(QWidget *field)
 {
-    if (!field)
-        return 0;
-    field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    InputMethodChanged(field);
-    return 1;
+    return SetImeOpen(field, false);
 }
 
 int GetImeOpen(QWidget *field)
