@@ -16,11 +16,7 @@ constexpr int kCategoryListEntry = 30;
 const std::vector<DbfField> &FoodFields()
 {
     static const std::vector<DbfField> fields = [] {
-        auto cp = [](const char *utf8) {
-            std::string out;
-            ToCp932Exactly(utf8, out);
-            return out;
-        };
+        const auto cp = Cp932Literal;
         return std::vector<DbfField>{
             {"NO", 'C', 5, 0},
             {cp("料理食品名"), 'C', 50, 0},
@@ -43,11 +39,7 @@ const std::vector<DbfField> &FoodFields()
 const std::vector<DbfField> &ExerciseFields()
 {
     static const std::vector<DbfField> fields = [] {
-        auto cp = [](const char *utf8) {
-            std::string out;
-            ToCp932Exactly(utf8, out);
-            return out;
-        };
+        const auto cp = Cp932Literal;
         return std::vector<DbfField>{
             {"NO", 'C', 5, 0},
             {cp("分類"), 'C', 20, 0},

@@ -82,3 +82,8 @@ bool ToCp932Exactly(std::string_view utf8, std::string &cp932)
     cp932 = Utf8ToCp932(utf8);
     return Cp932ToUtf8(cp932) == utf8;
 }
+
+std::string Cp932Literal(const char *utf8)
+{
+    return Utf8ToCp932(utf8);
+}

@@ -60,3 +60,5 @@ private:
 
 // The CP932 bytes of a UTF-8 text; false when a character has no CP932 form.
 bool ToCp932Exactly(std::string_view utf8, std::string &cp932);
+// The CP932 bytes of one of the program's own texts (field names and the like).
+std::string Cp932Literal(const char *utf8);

@@ -8,13 +8,6 @@ constexpr int kAgeBands = 10;
 constexpr int kRequirementRecords = 96;
 constexpr int kAdviceLineLimit = 500;
 
-std::string Cp(const char *utf8)
-{
-    std::string out;
-    ToCp932Exactly(utf8, out);
-    return out;
-}
-
 std::optional<long> Digit(const TsvTable &table, int row, const char *column, long low, long high, Problems &problems)
 {
     const auto value = ParseFixed(table.Cell(row, column), 0);
@@ -31,7 +24,7 @@ std::optional<long> Digit(const TsvTable &table, int row, const char *column, lo
 DbfImage BasalMetabolismTable(const TsvTable &table, Problems &problems)
 {
     const std::vector<DbfField> fields{
-        {Cp("性別"), 'C', 1, 0}, {Cp("年齢区分"), 'C', 2, 0}, {Cp("年齢"), 'C', 10, 0}, {Cp("基準値"), 'N', 4, 1}};
+        {Cp932Literal("性別"), 'C', 1, 0}, {Cp932Literal("年齢区分"), 'C', 2, 0}, {Cp932Literal("年齢"), 'C', 10, 0}, {Cp932Literal("基準値"), 'N', 4, 1}};
     DbfImage image(fields);
     if (table.RowCount() != 2 * kAgeBands) {
         problems.push_back(table.Name().toStdString() + ": 20 rows expected, one per sex and age band");
@@ -69,7 +62,7 @@ DbfImage BasalMetabolismTable(const TsvTable &table, Problems &problems)
 DbfImage EnergyRequirementTable(const TsvTable &table, Problems &problems)
 {
     const std::vector<DbfField> fields{
-        {Cp("強度"), 'C', 1, 0}, {Cp("性別"), 'C', 1, 0}, {Cp("年齢"), 'N', 3, 0}, {Cp("所要量"), 'N', 6, 0}};
+        {Cp932Literal("強度"), 'C', 1, 0}, {Cp932Literal("性別"), 'C', 1, 0}, {Cp932Literal("年齢"), 'N', 3, 0}, {Cp932Literal("所要量"), 'N', 6, 0}};
     DbfImage image(fields);
     if (table.RowCount() != kRequirementRecords) {
         problems.push_back(table.Name().toStdString() + ": 96 rows expected");
