@@ -282,7 +282,10 @@ TEST(Drawing, LinesLeaveTheirEndPointAndFontsRestore)
     QPainter painter(&image);
     Line(painter, 1, 1, 6, 1, Qt::black);
     Line(painter, 8, 8, 8, 2, Qt::black);
+    Line(painter, 0, 4, 3, 7, Qt::black);
     painter.end();
+    EXPECT_EQ(image.pixelColor(2, 6), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(3, 7), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(5, 1), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(6, 1), QColor(Qt::white));
@@ -300,6 +303,33 @@ TEST(Drawing, LinesLeaveTheirEndPointAndFontsRestore)
     EXPECT_EQ(fonts.font(), before);
     // The program's face name reaches an installed Japanese face.
     EXPECT_TRUE(QFontInfo(MakeFont(0, 16, GothicFace())).family().contains(QStringLiteral("IPA")));
+}
+
+TEST(Drawing, ButtonEdgesAndPictureColours)
+{
+    QWidget button;
+    button.resize(10, 8);
+    QImage raised = Canvas({10, 8}), sunken = Canvas({10, 8});
+    {
+        QPainter onRaised(&raised), onSunken(&sunken);
+        EXPECT_EQ(PaintBmpButton(&button, onRaised), 1);
+        EXPECT_EQ(PaintPushBmpButton(&button, onSunken), 1);
+    }
+    const QRgb light = GetSystemColor(SystemColor::ButtonHighlight).rgb();
+    const QRgb shadow = GetSystemColor(SystemColor::ButtonShadow).rgb();
+    EXPECT_EQ(raised.pixel(0, 0), light);
+    EXPECT_EQ(raised.pixel(9, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(raised.pixel(8, 3), shadow);
+    EXPECT_EQ(raised.pixel(4, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(sunken.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(sunken.pixel(1, 3), shadow);
+    EXPECT_EQ(sunken.pixel(9, 3), light);
+
+    RegisterTestPictures();
+    const PictureColors grey = SetDIBPalette(QStringLiteral("TEST_GREY"));
+    EXPECT_TRUE(grey.found);
+    EXPECT_EQ(grey.count, 0) << "a true-colour picture has no colour table";
+    EXPECT_FALSE(SetDIBPalette(QStringLiteral("NO_SUCH_PICTURE")).found);
 }
 
 TEST(Drawing, SystemColoursReplaceOnlyTheNamedPictureColours)
