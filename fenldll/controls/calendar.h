@@ -90,7 +90,9 @@ public:
 
     // Message WM_USER: the diary window's colour table (entry 43 colours the date).
     void SetColorTable(const QList<QColor> &colors);
-    // Message WM_USER + 2: the day records (nullptr for none); passed on to an open month view.
+    // Message WM_USER + 2: the day records (nullptr for none); passed on to an open month
+    // view. The view is read whenever the calendars draw, so the diary hands it again after
+    // every change and hands nullptr before the view goes away.
     void SetDayRecords(const DayRecordView *records);
     const DayRecordView *DayRecords() const { return m_records; }
 
