@@ -1,0 +1,206 @@
+// wellogctl over a system folder made here: every command's output, its errors, and
+// that nothing is written.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cli/ctl_commands.h"
+#include "fenldll/tables/dbf_fixture.h"
+#include "platform/settings.h"
+#include "support/test_env.h"
+#include "wellog/diary_fixture.h"
+#include "wellog/diary/bulk_copy.h"
+#include "platform/text.h"
+
+namespace {
+
+struct CtlRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CtlRun Ctl(std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    const int status = RunCtl(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class Wellogctl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteUserTable(env, {{3, "花子"}, {5, "山田"}});
+        DiaryHeader h = SampleHeader(5, "山田");
+        DayRecord a = Day("20261201", 70.0), b = FullDay(), c = Day("20261216", 67.0);
+        a.intake_kcal = 1800;
+        days = {a, b, c};
+        WriteDiary(env, h, days);
+        WriteDiary(env, SampleHeader(3, "花子"), {});
+        WriteExerciseCatalogue(env);
+        DbfBuilder food({{"CODE", 5}, {Sj("料理食品名"), 50}, {Sj("区分"), 1}, {Sj("分類1"), 10}, {Sj("分類2"), 10},
+                         {Sj("分類3"), 10}, {Sj("ｷｰﾜｰﾄﾞ1"), 20}, {Sj("ｷｰﾜｰﾄﾞ2"), 20}, {Sj("ｷｰﾜｰﾄﾞ3"), 20},
+                         {"GUIDE", 28}, {"KCAL", 5}, {"GRAMS", 5}, {"MEMO", 250}});
+        food.Add({"1", Sj("さばの塩焼き"), "0", Sj("魚"), Sj("焼き"), "", Sj("さば"), "", "", Sj("1切れ"), "250"})
+            .Add({"2", Sj("ごはん"), "0", Sj("主食"), "", "", "", "", "", Sj("1杯"), "252"})
+            .Add({"3", Sj("さば（生）"), "1", Sj("魚"), "", "", "", "", "", "", "211", "100.0"});
+        env.WriteFile("料理食品.DBF", food.Build());
+        snapshot = Snapshot();
+    }
+
+    // Names, sizes and times of every file, to show that nothing was written.
+    QStringList Snapshot() const
+    {
+        QStringList list;
+        QDirIterator it(env.SystemDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            list << info.fileName() + QString::number(info.size()) + info.lastModified().toString(Qt::ISODateWithMs);
+        }
+        list.sort();
+        return list;
+    }
+
+    void TearDown() override { EXPECT_EQ(snapshot, Snapshot()); }
+
+    TestEnv env;
+    std::vector<DayRecord> days;
+    QStringList snapshot;
+};
+
+} // namespace
+
+TEST_F(Wellogctl, HelpListsEveryCommand)
+{
+    const CtlRun help = Ctl({"--help"});
+    EXPECT_EQ(0, help.status);
+    for (const char *command : {"users", "show", "days", "analyze", "evaluate", "progress", "foods", "exercises",
+                                "dbf-info", "dbf-search", "dbf-range", "check"})
+        EXPECT_NE(std::string::npos, help.out.find(std::string("  ") + command + " ")) << command;
+    EXPECT_EQ(0, Ctl({"days", "--help"}).status);
+    EXPECT_NE(std::string::npos, Ctl({"days", "--help"}).out.find("--tsv"));
+    EXPECT_EQ(2, Ctl({}).status);
+    const CtlRun unknown = Ctl({"frobnicate"});
+    EXPECT_EQ(2, unknown.status);
+    EXPECT_NE(std::string::npos, unknown.err.find("unknown command"));
+}
+
+TEST_F(Wellogctl, UsersAndShow)
+{
+    EXPECT_EQ("3\t花子\n5\t山田\n", Ctl({"users"}).out);
+    const CtlRun show = Ctl({"show", "山田"});
+    EXPECT_EQ(0, show.status);
+    EXPECT_NE(std::string::npos, show.out.find("user_name: 山田"));
+    EXPECT_NE(std::string::npos, show.out.find("day_count: 3"));
+    const CtlRun json = Ctl({"show", "5", "--json"});
+    EXPECT_NE(std::string::npos, json.out.find("\"target_weight\": 60"));
+    EXPECT_NE(std::string::npos, json.out.find("\"message\": \"がんばる\""));
+    const CtlRun missing = Ctl({"show", "誰か"});
+    EXPECT_EQ(1, missing.status);
+    EXPECT_NE(std::string::npos, missing.err.find("no user named"));
+    EXPECT_EQ(1, Ctl({"show", "42"}).status);
+    EXPECT_EQ(2, Ctl({"show"}).status);
+}
+
+TEST_F(Wellogctl, DaysAsTextJsonAndTheBulkCopy)
+{
+    const CtlRun all = Ctl({"days", "山田", "--tsv"});
+    EXPECT_EQ(Cp932ToUtf8(BuildBulkCopyText(SampleHeader(5, "山田"), days, false)), all.out);
+    const CtlRun some = Ctl({"days", "山田", "--from", "20261210", "--to", "20261216"});
+    EXPECT_EQ(2, std::count(some.out.begin(), some.out.end(), '\n'));
+    EXPECT_EQ(0u, some.out.find("2026/12/15  65.2kg  472kcal in  95kcal out  3 meals  1 exercises"));
+    const CtlRun json = Ctl({"days", "5", "--json", "--from", "20261215", "--to", "20261215"});
+    EXPECT_NE(std::string::npos, json.out.find("\"name\": \"焼き魚\""));
+    EXPECT_NE(std::string::npos, json.out.find("\"diary_text\": \"よく歩いた\""));
+    EXPECT_EQ(2, Ctl({"days", "5", "--from", "2026"}).status);
+    EXPECT_EQ(2, Ctl({"days", "5", "--from"}).status);
+}
+
+TEST_F(Wellogctl, AnalyzeEvaluateAndProgress)
+{
+    const CtlRun month = Ctl({"analyze", "山田", "--month", "202612", "--json"});
+    ASSERT_EQ(0, month.status);
+    EXPECT_NEAR(67.4, QJsonDocument::fromJson(QByteArray::fromStdString(month.out))["weight_avg"].toDouble(), 1e-9);
+    EXPECT_NE(std::string::npos, month.out.find("\"period_key\": \"202612\""));
+    const CtlRun day = Ctl({"analyze", "5", "--day", "20261201"});
+    EXPECT_NE(std::string::npos, day.out.find("intake_avg: 1800"));
+    EXPECT_NE(std::string::npos, Ctl({"analyze", "5", "--week", "20261217"}).out.find("period_key: 20261213"));
+    EXPECT_EQ(1, Ctl({"analyze", "5", "--day", "20261202"}).status);
+    EXPECT_EQ(2, Ctl({"analyze", "5"}).status);
+    EXPECT_EQ(2, Ctl({"analyze", "5", "--year", "26"}).status);
+
+    const CtlRun evaluation = Ctl({"evaluate", "山田", "20261201"});
+    EXPECT_EQ("score: 30.0\nlevel: 0\nverdict: 悪い(>_<)\n", evaluation.out);
+    EXPECT_EQ(1, Ctl({"evaluate", "山田", "20261202"}).status);
+
+    const CtlRun progress = Ctl({"progress", "山田"});
+    EXPECT_EQ("goal_step: 1 (step 2)\nlatest_date: 20261216\nlatest_weight: 67.0\nremaining: 7.0\nachievement: 30.0\n",
+              progress.out);
+    EXPECT_EQ(0, Ctl({"progress", "花子"}).status);
+}
+
+TEST_F(Wellogctl, CatalogueSearches)
+{
+    const CtlRun saba = Ctl({"foods", "さば"});
+    EXPECT_EQ("0\t1\tさばの塩焼き\t250kcal\t1切れ\n", saba.out);
+    EXPECT_EQ("2\t3\tさば（生）\t211kcal\t\n", Ctl({"foods", "さば", "--kind", "1"}).out);
+    EXPECT_EQ("0\t1\tさばの塩焼き\t250kcal\t1切れ\n", Ctl({"foods", "--cat1", "魚"}).out);
+    EXPECT_EQ("0\t1\tさばの塩焼き\t250kcal\t1切れ\n", Ctl({"foods", "--cat1", "魚", "--cat2", "焼き"}).out);
+    EXPECT_EQ(2, Ctl({"foods", "a@b"}).status);
+    EXPECT_EQ(2, Ctl({"foods", "x", "--kind", "7"}).status);
+    const std::string everything = Ctl({"exercises"}).out;
+    EXPECT_EQ(3, std::count(everything.begin(), everything.end(), '\n'));
+    EXPECT_EQ("2\t3\t走る\tジョギング\t6.0\n", Ctl({"exercises", "走る"}).out);
+}
+
+TEST_F(Wellogctl, TheTableEngineItself)
+{
+    const CtlRun info = Ctl({"dbf-info", "運動種目.DBF"});
+    EXPECT_EQ(0, info.status);
+    EXPECT_NE(std::string::npos, info.out.find("records: 3\n"));
+    EXPECT_NE(std::string::npos, info.out.find("  運動種目\tC\t60\n"));
+    EXPECT_EQ("1\n", Ctl({"dbf-search", "運動種目.DBF", "分類", "分類:休む"}).out);
+    EXPECT_EQ("0\n1\n", Ctl({"dbf-range", "運動種目.DBF", "NO", "1", "2"}).out);
+    EXPECT_EQ(1, Ctl({"dbf-info", "無い.DBF"}).status);
+    EXPECT_EQ(1, Ctl({"dbf-search", "無い.DBF", "NO", "NO:1"}).status);
+    EXPECT_EQ(2, Ctl({"dbf-range", "運動種目.DBF", "NO", "1"}).status);
+}
+
+TEST_F(Wellogctl, CheckReportsEveryProblem)
+{
+    const CtlRun sound = Ctl({"check"});
+    EXPECT_EQ(0, sound.status) << sound.out;
+    EXPECT_EQ("all tables and diaries are sound\n", sound.out);
+
+    QByteArray diary = env.ReadFile("5.DAT");
+    diary.chop(1);
+    env.WriteFile("5.DAT", diary);
+    env.WriteFile("運動種目.DBF", env.ReadFile("運動種目.DBF").left(40));
+    QFile::remove(env.Path("3.DAT"));
+    const CtlRun broken = Ctl({"check"});
+    EXPECT_EQ(1, broken.status);
+    EXPECT_NE(std::string::npos, broken.out.find("5.DAT: the header counts 3 days but the file holds 2"));
+    EXPECT_NE(std::string::npos, broken.out.find("運動種目.DBF: the table is damaged"));
+    EXPECT_NE(std::string::npos, broken.out.find("3.DAT: the diary of user \"花子\" is missing"));
+    snapshot = Snapshot();
+}
+
+TEST_F(Wellogctl, DataNamesAnotherFolderWithoutChangingTheSettings)
+{
+    const std::string system = env.SystemDir().toStdString();
+    SetRegistryValue("SystemDir", env.Root().toStdString() + "/elsewhere", 0);
+    EXPECT_EQ(1, Ctl({"users"}).status);
+    EXPECT_EQ("3\t花子\n5\t山田\n", Ctl({"--data", system, "users"}).out);
+    EXPECT_EQ(env.Root().toStdString() + "/elsewhere", ReadSetting(0, "SystemDir"));
+    EXPECT_EQ(1, Ctl({"--data", env.Root().toStdString() + "/nowhere", "users"}).status);
+}
