@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -34,7 +35,17 @@ bool ReplaceFile(const QString &temporary, const QString &target)
 #endif
     }
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), error);
-    return !error;
+    const std::filesystem::path to(target.toStdU16String());
+    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()), to, error);
+    if (error)
+        return false;
+#if defined(Q_OS_UNIX)
+    // The rename lives in the folder: flush it too, so the new file survives a power loss.
+    const int folder = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#endif
+    return true;
 }
