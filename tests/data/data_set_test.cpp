@@ -15,6 +15,8 @@
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/users/diary_file.h"
+#include "wellog/users/user_diary.h"
 
 // The data set exactly as a plain build stages it. Each test copies the staged files into
 // a private system folder and reads them only through the table engine and the program's
@@ -36,13 +38,16 @@ class ShippedData : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QDir staging(QString::fromUtf8(kStaging));
-        const QStringList files = staging.entryList(QDir::Files);
-        ASSERT_FALSE(files.isEmpty()) << "nothing staged in " << kStaging;
-        for (const QString &name : files) {
-            QFile file(staging.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            m_env.WriteFile(name, file.readAll());
+        // The program's files and, as on a new installation, the sample user's.
+        for (const QString &folder : {QString(), QStringLiteral("user")}) {
+            const QDir staging(QString::fromUtf8(kStaging) + QLatin1Char('/') + folder);
+            const QStringList files = staging.entryList(QDir::Files);
+            ASSERT_FALSE(files.isEmpty()) << "nothing staged in " << staging.path().toStdString();
+            for (const QString &name : files) {
+                QFile file(staging.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                m_env.WriteFile(name, file.readAll());
+            }
         }
     }
 
@@ -380,6 +385,81 @@ TEST_F(ShippedData, ExercisesIncludeSleepAndCarryRmrFromMets)
     }
     EXPECT_EQ(1, sleep);
     EXPECT_GE(categories.size(), 8u);
+}
+
+TEST_F(ShippedData, SampleUserKeepsAConsistentDiary)
+{
+    const auto users = ReadUserTable();
+    ASSERT_TRUE(users);
+    ASSERT_EQ(1u, users->size());
+    EXPECT_EQ("ぽこぽこ", Cp932ToUtf8(users->front().name));
+    const auto bytes = ReadSystemFile(DiaryFileName(users->front().number));
+    ASSERT_TRUE(bytes);
+    const DiaryFileContent diary = DecodeDiaryFile(*bytes);
+    ASSERT_EQ(DiaryFileContent::Status::Sound, diary.status);
+    const DiaryHeader &h = diary.header;
+    EXPECT_EQ("ぽこぽこ", FieldText(h.user_name).toStdString());
+    EXPECT_EQ(users->front().number, h.user_number);
+    EXPECT_EQ(EnergyRequirement(h.activity_level, h.sex, h.age), h.target_intake_kcal);
+    EXPECT_LT(h.target_weight, h.start_weight);
+    EXPECT_GE(diary.days.size(), 60u);
+    EXPECT_LE(diary.days.size(), 120u);
+
+    std::map<std::string, FoodEntry> foods;
+    for (FoodEntry &food : Foods())
+        foods[food.code] = food;
+    std::map<std::string, ExerciseEntry> exercises;
+    const DBFRecordBlock block = Records("運動種目.DBF");
+    for (std::uint32_t r = 0; r < block.record_count; ++r) {
+        const auto entry = DecodeExerciseRecord(block.Record(r) + 1, block.record_length - 1u);
+        exercises[entry->code] = *entry;
+    }
+    const double standard = BasalMetabolicStandard(h.sex, h.age);
+    int texts = 0;
+    for (std::size_t d = 0; d < diary.days.size(); ++d) {
+        const DayRecord &day = diary.days[d];
+        SCOPED_TRACE(std::string(day.DateKey()));
+        if (d > 0) {
+            EXPECT_LT(diary.days[d - 1].DateKey(), day.DateKey());
+        }
+        EXPECT_GT(day.weight, 50.0);
+        EXPECT_LT(day.weight, 65.0);
+        EXPECT_GE(day.meal_count, 3);
+        for (int i = 0; i < day.MealCount(); ++i) {
+            const MealItem &meal = day.meals[std::size_t(i)];
+            const std::string code = Trimmed(std::string(FieldBytes(meal.food_code)));
+            ASSERT_TRUE(foods.count(code)) << code;
+            const FoodEntry &food = foods[code];
+            EXPECT_EQ(food.name, Trimmed(std::string(FieldBytes(meal.name))));
+            EXPECT_EQ(food.kcal, meal.base_kcal);
+            EXPECT_EQ(food.kind == '0' ? 1 : 2, meal.kind);
+            EXPECT_EQ(food.kind == '0' ? DishKcal(food.kcal, meal.portions) : FoodMaterialKcal(meal.grams, double(food.kcal)),
+                      meal.kcal);
+            if (i > 0) {
+                EXPECT_LE(day.meals[std::size_t(i - 1)].time_min, meal.time_min);
+            }
+        }
+        const IntakeSums sums = ComputeIntakeSums(day);
+        EXPECT_EQ(sums.total, day.intake_kcal);
+        EXPECT_EQ(sums.kcal[0], day.kcal_breakfast);
+        EXPECT_EQ(sums.kcal[2], day.kcal_dinner);
+        for (int i = 0; i < day.ExerciseCount(); ++i) {
+            const ExerciseItem &item = day.exercises[std::size_t(i)];
+            const std::string code = Trimmed(std::string(FieldBytes(item.exercise_code)));
+            ASSERT_TRUE(exercises.count(code)) << code;
+            const ExerciseEntry &entry = exercises[code];
+            EXPECT_EQ(0, item.manual_kcal);
+            EXPECT_EQ(item.end_min - item.start_min, item.duration_min);
+            EXPECT_EQ(ExerciseItemKcal(day.weight, item.duration_min, entry.rmr, entry.name, standard), item.kcal);
+        }
+        EXPECT_EQ(ExerciseItemsKcal(day), day.exercise_kcal);
+        texts += day.diary_text[0] != '\0';
+    }
+    EXPECT_GE(texts, 3);
+    // The weight falls over the diary, slowly.
+    const double loss = diary.days.front().weight - diary.days.back().weight;
+    EXPECT_GT(loss, 2.0);
+    EXPECT_LT(loss, 7.0);
 }
 
 } // namespace
