@@ -1,0 +1,184 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include "controls/calendar.h"
+#include "platform/owner.h"
+
+class QComboBox;
+class QMenu;
+class DayListWidget;
+class DiaryWindow;
+
+// Where the analysis panels and the line graphs are drawn. The diary window draws its
+// frame, the day list header and the combo boxes; the panels (report, radar chart, BMI
+// chart) and the graphs are drawn by the painter installed here, in the two areas.
+struct DiaryPanelAreas
+{
+    QRect panel;   // right of the list, under the chart and period combos
+    QRect graphs;  // under the list and the graph combos
+};
+using DiaryPanelPainter = std::function<void(QPainter &painter, const DiaryWindow &window, const DiaryPanelAreas &areas)>;
+void SetDiaryPanelPainter(DiaryPanelPainter painter);
+
+// The character window (made by the coaching windows once they exist): created owned by
+// the diary window, nullptr when there is none to make.
+using CharacterWindowFactory = std::function<QWidget *(QWidget *owner)>;
+void SetCharacterWindowFactory(CharacterWindowFactory factory);
+
+// The layout of the diary window from the ascent a of its font, its size and the list's
+// base width L (scroll bar included).
+struct DiaryLayout
+{
+    QRect list, calendar;
+    std::map<int, QRect> combos;  // by control id; the height is the drop-down height
+    DiaryPanelAreas areas;
+};
+DiaryLayout ComputeDiaryLayout(int ascent, QSize window, int listBaseWidth, int comboHeight);
+
+// The state of the window's choices, kept in the per-user settings "ANALYZE1", "ANALYZE2",
+// "LINEGRAPH1", "LINEGRAPH2" and "LINEGRAPH3".
+struct DiaryChoices
+{
+    int chartKind = 0;    // 0 report, 1 radar chart, 2 BMI chart
+    int periodKind = 0;   // 0 day, 1 week, 2 month, 3 year
+    std::string periodKey;
+    int graphItem1 = 0, graphItem2 = 0;
+    int span = 99;        // 0 month, 1 year, 2..13 30..360 days, 99 none
+    std::string graphKey;
+};
+
+// "Weight": the diary window, the hub of the program. It shows the open user's days,
+// carries out the diary commands of the menu and answers the date bar.
+class DiaryWindow : public QWidget, public CalendarHost, public DayRecordView
+{
+    Q_OBJECT
+public:
+    explicit DiaryWindow(QWidget *parent = nullptr);
+    // Saves the open diary.
+    ~DiaryWindow() override;
+
+    // Messages and questions go to this owner (a message box over the window by default).
+    void SetMessageOwner(Owner *owner);
+    Owner *MessageOwner() const;
+
+    // The date bar made by the view inside this window.
+    void SetDateBar(WLCalendar *calendar);
+    WLCalendar *DateBar() const { return m_calendar; }
+
+    // A command of the menu, the toolbar or the day list (WM_COMMAND); param is the second
+    // parameter (999 for the goals in restart mode).
+    void RunCommand(int command, int param = 0);
+
+    // Opens a user of the user table (start-up and "ユーザーを開く"): true when loaded.
+    bool OpenUser(std::uint32_t record);
+    // Back to no user open.
+    void ResetToNoUser();
+    // The progress check after a day was entered (WM_USER).
+    void ProgressCheck();
+    // Saves the open diary (closing, logout, terminate signal): false when it failed.
+    bool SaveDiary();
+
+    // The title the frame ends with; titleChanged reports every step of the scroll.
+    QString Title() const { return m_title; }
+    bool IsTitleScrolling() const { return m_titleTimer.isActive(); }
+    void FinishTitleScroll();
+
+    // CalendarHost
+    long CalendarNavigate(CalendarRequest request, int recordIndex) override;
+    void CalendarMovedToToday() override;
+    void CalendarAmendDay() override;
+    // DayRecordView
+    int DayCount() const override;
+    std::string DateKey(int index) const override;
+
+    DayListWidget *DayList() const { return m_list; }
+    QComboBox *Combo(int id) const;
+    const DiaryChoices &Choices() const { return m_choices; }
+    const QList<QColor> &Colors() const { return m_colors; }
+    int Ascent() const { return m_ascent; }
+    // The list's base width, widened by the scroll bar while it shows.
+    int ListBaseWidth() const;
+    QWidget *CharacterWindow() const { return m_character; }
+    bool HasPainted() const { return m_painted; }
+    QMenu *PopupMenu() const { return m_popup; }
+    DiaryLayout Layout() const;
+
+    // The character switch of the menu.
+    void ToggleCharacterWindow();
+
+signals:
+    void titleChanged(const QString &title);
+    // The first complete paint (the splash goes then).
+    void firstPainted();
+    // The list's base width changed (the frame's smallest size follows).
+    void listWidthChanged(int width);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool NeedUser(const char *caption);
+    void SetTitle(const QString &title);
+    void StartTitleScroll(int stride);
+    void Relayout();
+    void Analyse();
+    int SelectedLine() const;
+    QDate CalendarDate() const;
+    std::string CalendarKey() const;
+
+    void EnableSelectors(bool records);
+    void DisableAllSelectors();
+    void SetUpControls();
+    void FillGraphItemCombos();
+    void FillPeriodPicker();
+    void FillGraphPicker();
+    void ChartKindChanged(int index);
+    void PeriodKindChanged(int kind);
+    void PeriodPicked(int index);
+    void GraphItemChanged(int comboId);
+    void SpanChanged(int span);
+    void GraphPicked(int index);
+    void SelectionFollowUp(bool forced);
+    void MoveTo(int line);
+    void AfterEdit(int result);
+    void HandRecordsToCalendar();
+    void NotifyCharacter();
+    void DeleteDayCommand();
+    void NewUserCommand();
+    void OpenUserCommand();
+    void GoalsCommand(int param);
+    void InputItemsCommand();
+    void ShowGuideIfWanted();
+    void CloseCharacterWindow();
+    void CreateCharacterWindow();
+
+    std::unique_ptr<Owner> m_defaultOwner;
+    Owner *m_owner = nullptr;
+    WLCalendar *m_calendar = nullptr;
+    DayListWidget *m_list = nullptr;
+    std::map<int, QComboBox *> m_combos;
+    QMenu *m_popup = nullptr;
+    QList<QColor> m_colors;
+    int m_ascent = 13;
+    DiaryChoices m_choices;
+    QString m_title;
+    QStringList m_titleSteps;
+    QTimer m_titleTimer;
+    bool m_painted = false;
+    bool m_fillingCombos = false;
+    int m_lastGoalStep = 0;
+    QPointer<QWidget> m_character;
+    QPointer<QWidget> m_guide;
+};

@@ -1,0 +1,138 @@
+#include "wellog/shell/frame_rules.h"
+
+#include <string>
+
+#include "platform/settings.h"
+#include "wellog/shell/commands.h"
+#include "wellog/users/diary_conversion.h"
+
+namespace {
+
+int ReadInt(const char *name, int fallback)
+{
+    return ReadSettingInt(1, name, fallback);
+}
+
+bool HasValue(const char *name)
+{
+    std::string value;
+    return GetRegistryValue(name, value, 1) != 0;
+}
+
+void StoreInt(const char *name, int value)
+{
+    SetRegistryValue(name, std::to_string(value), 1);
+}
+
+}  // namespace
+
+FramePlacement ReadFramePlacement()
+{
+    FramePlacement placement;
+    placement.normal = QRect(ReadInt("WindowSize PosX", 0), ReadInt("WindowSize PosY", 0),
+                             ReadInt("WindowSize Width", 800), ReadInt("WindowSize Height", 600));
+    const bool zoom = !HasValue("WindowSize Zoom") || ReadInt("WindowSize Zoom", 1) != 0;
+    const bool icon = HasValue("WindowSize Icon") && ReadInt("WindowSize Icon", 0) != 0;
+    placement.restoreMaximized = zoom;
+    if (icon)
+        placement.show = FramePlacement::Minimized;
+    else
+        placement.show = zoom ? FramePlacement::Maximized : FramePlacement::Normal;
+    return placement;
+}
+
+void StoreFramePlacement(const FramePlacement &placement)
+{
+    int zoom = 0, icon = 0;
+    switch (placement.show) {
+    case FramePlacement::Normal:
+        break;
+    case FramePlacement::Maximized:
+        zoom = 1;
+        break;
+    case FramePlacement::Minimized:
+        icon = 1;
+        zoom = placement.restoreMaximized ? 1 : 0;
+        break;
+    }
+    StoreInt("WindowSize Zoom", zoom);
+    StoreInt("WindowSize Icon", icon);
+    StoreInt("WindowSize PosX", placement.normal.left());
+    StoreInt("WindowSize PosY", placement.normal.top());
+    StoreInt("WindowSize Width", placement.normal.width());
+    StoreInt("WindowSize Height", placement.normal.height());
+}
+
+QSize MinimumFrameSize(int listBaseWidth)
+{
+    return {listBaseWidth >= 544 ? listBaseWidth + 276 : 800, 600};
+}
+
+bool ToolbarSetting()
+{
+    std::string value;
+    return !(GetRegistryValue("Toolbar", value, 1) && std::atoi(value.c_str()) == 0);
+}
+
+bool ToggleToolbarSetting()
+{
+    std::string value;
+    const bool show = GetRegistryValue("Toolbar", value, 1) && std::atoi(value.c_str()) != 1;
+    SetRegistryValue("Toolbar", show ? "1" : "0", 1);
+    return show;
+}
+
+CommandContext CurrentCommandContext(int selectedLine, bool characterShown, bool toolbarShown)
+{
+    CommandContext context;
+    context.userOpen = Diary().IsOpen();
+    context.header = Diary().Header();
+    context.header.day_count = std::uint32_t(Diary().DayCount());
+    context.selectedLine = selectedLine;
+    context.freeEditionFound = FindFreeEditionFolder() != 0;
+    context.characterShown = characterShown;
+    context.toolbarShown = toolbarShown;
+    return context;
+}
+
+bool CanEvaluateSelectedDay(const CommandContext &context)
+{
+    const DiaryHeader &h = context.header;
+    return context.userOpen && context.selectedLine >= 0 && context.selectedLine < int(h.day_count) &&
+           (h.item_meals || h.item_exercise || h.item_sleep);
+}
+
+bool IsCommandEnabled(int command, const CommandContext &context)
+{
+    const DiaryHeader &h = context.header;
+    switch (command) {
+    case cmd::Migrate:
+        return context.freeEditionFound;
+    case cmd::EvaluateDay:
+        return CanEvaluateSelectedDay(context);
+    case cmd::Advice1:
+        return h.day_count != 0 && h.advice_stage >= 1;
+    case cmd::Advice2:
+        return h.day_count != 0 && h.advice_stage >= 2;
+    case cmd::Advice3:
+        return h.day_count != 0 && h.advice_stage >= 3;
+    case cmd::Goals:
+    case cmd::InputItems:
+        return context.userOpen;
+    case cmd::Transparency:
+        return context.userOpen && context.layeredWindows;
+    case cmd::RestartDiet:
+        return context.userOpen && h.diet_end_shown != 0;
+    default:
+        return true;
+    }
+}
+
+bool IsCommandChecked(int command, const CommandContext &context)
+{
+    if (command == cmd::Toolbar)
+        return context.toolbarShown;
+    if (command == cmd::Character)
+        return context.characterShown;
+    return false;
+}

@@ -1,0 +1,161 @@
+#include "wellog/shell/help_web_ui.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "controls/dialogs.h"
+#include "controls/message_owner.h"
+#include "controls/picture_controls.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+
+namespace {
+
+UrlOpener &Opener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+// The help window: the contents on the left, the page on the right. One for the program.
+class HelpWindow : public QWidget
+{
+public:
+    explicit HelpWindow(const QString &folder) : QWidget(nullptr, Qt::Window), m_folder(folder)
+    {
+        setObjectName(QStringLiteral("HelpWindow"));
+        setWindowTitle(QStringLiteral("ウェルログ ヘルプ"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *splitter = new QSplitter(this);
+        m_contents = new QListWidget(splitter);
+        m_page = new QTextBrowser(splitter);
+        m_page->setOpenExternalLinks(false);
+        m_page->setSearchPaths({folder});
+        splitter->setStretchFactor(1, 3);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(splitter);
+        QDir dir(folder);
+        const QStringList pages = dir.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+        for (const QString &page : pages) {
+            auto *item = new QListWidgetItem(QFileInfo(page).completeBaseName(), m_contents);
+            item->setData(Qt::UserRole, dir.filePath(page));
+        }
+        for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            QDir subDir(dir.filePath(sub));
+            for (const QString &page : subDir.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name)) {
+                auto *item = new QListWidgetItem(sub + QLatin1Char('/') + QFileInfo(page).completeBaseName(), m_contents);
+                item->setData(Qt::UserRole, subDir.filePath(page));
+            }
+        }
+        connect(m_contents, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem *item) { m_page->setSource(QUrl::fromLocalFile(item->data(Qt::UserRole).toString())); });
+        connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+            if (url.isLocalFile() || url.isRelative())
+                m_page->setSource(url);
+        });
+        resize(800, 600);
+    }
+
+    void ShowPage(const QString &path) { m_page->setSource(QUrl::fromLocalFile(path)); }
+
+private:
+    QString m_folder;
+    QListWidget *m_contents;
+    QTextBrowser *m_page;
+};
+
+QPointer<HelpWindow> &TheHelpWindow()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+class AboutBox : public QDialog
+{
+public:
+    explicit AboutBox(QWidget *owner) : QDialog(owner)
+    {
+        setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+        setWindowTitle(QStringLiteral("ウェルログについて"));
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(new BmpDraw(QStringLiteral("IDB_ABOUT")));
+        auto *right = new QVBoxLayout;
+        right->addWidget(new QLabel(QStringLiteral("ウェルログ 2007  Version 2.03")));
+        right->addWidget(new QLabel(QStringLiteral("Copyright (C) FennelSoft")));
+        auto *home = new QPushButton(HomePageAddress());
+        home->setObjectName(QStringLiteral("HomePage"));
+        right->addWidget(home);
+        auto *close = new QPushButton(QStringLiteral("閉じる"));
+        close->setObjectName(QStringLiteral("Close"));
+        right->addWidget(close);
+        layout->addLayout(right);
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        connect(home, &QPushButton::clicked, this, [this] {
+            MessageBoxOwner owner(this);
+            OpenWebPage(&owner, HomePageAddress());
+        });
+    }
+};
+
+}  // namespace
+
+int ShowHelpTopic(QWidget *owner, const QString &topic)
+{
+    Q_UNUSED(owner);
+    const QString folder = SystemPath("help");
+    const QString page = SystemPath(("help/" + topic + QStringLiteral(".htm")).toStdString());
+    if (topic.contains(QLatin1String("..")) || !QFileInfo(page).isFile())
+        return 0;
+    if (!TheHelpWindow())
+        TheHelpWindow() = new HelpWindow(folder);
+    TheHelpWindow()->ShowPage(page);
+    TheHelpWindow()->show();
+    TheHelpWindow()->raise();
+    return 1;
+}
+
+int OpenWebPage(Owner *owner, const QString &address)
+{
+    if (!AskOwner(owner, "インターネットへ接続します。\n\nよろしいですか？", "接続確認", MsgIcon::Information))
+        return 0;
+    const QUrl url(address, QUrl::StrictMode);
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    const bool started = web && (Opener() ? Opener()(url) : QDesktopServices::openUrl(url));
+    if (started)
+        return 1;
+    ShowOwnerMessage(owner, "ブラウザを起動できません。\nインターネット環境を設定後に、再度お試しください。",
+                     "FennelSoftのﾎｰﾑﾍﾟｰｼﾞ", MsgIcon::Information);
+    return 0;
+}
+
+void SetUrlOpener(UrlOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+QString HomePageAddress()
+{
+    return QString::fromStdString(ReadSetting(0, "WebHomePage", "https://www.fennelsoft.example/"));
+}
+
+QString DownloadPageAddress()
+{
+    return QString::fromStdString(ReadSetting(0, "WebDownloadPage", "https://www.fennelsoft.example/download/"));
+}
+
+void RegisterShellDialogs()
+{
+    if (!IsDialogRegistered(QStringLiteral("IDD_ABOUTBOX")))
+        RegisterDialog(QStringLiteral("IDD_ABOUTBOX"), [](QWidget *owner, std::intptr_t) { return new AboutBox(owner); });
+}
