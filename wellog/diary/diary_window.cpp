@@ -963,9 +963,10 @@ void DiaryWindow::NewUserCommand()
 
 void DiaryWindow::OpenUserCommand()
 {
-    const int record = CreateModalDialog(this, QStringLiteral("IDD_SEARCHDIALOG"));
-    if (record > 0)
-        OpenUser(std::uint32_t(record));
+    // The dialog ends with the chosen user's record number plus one, 0 when nobody was chosen.
+    const int chosen = CreateModalDialog(this, QStringLiteral("IDD_SEARCHDIALOG"));
+    if (chosen > 0)
+        OpenUser(std::uint32_t(chosen - 1));
 }
 
 bool DiaryWindow::OpenUser(std::uint32_t record)

@@ -99,13 +99,22 @@ DiaryHeader ConvertOldHeader(const std::uint8_t *old, const std::uint8_t itemSwi
 
 int ConvertOldDiary(Owner *owner, std::string_view diaryName)
 {
+    {
+        // Only the format mark decides; a current diary is not read whole twice.
+        QFile file(SystemPath(diaryName));
+        char mark = 0;
+        if (!file.open(QIODevice::ReadOnly) || file.read(&mark, 1) != 1) {
+            MsgErr(owner, "ユーザーデータの読み込みに失敗しました。");
+            return 0;
+        }
+        if (mark != 'A')
+            return 2;
+    }
     const auto bytes = ReadSystemFile(diaryName);
     if (!bytes || bytes->isEmpty()) {
         MsgErr(owner, "ユーザーデータの読み込みに失敗しました。");
         return 0;
     }
-    if (bytes->at(0) != 'A')
-        return 2;
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes->constData());
     const std::size_t size = std::size_t(bytes->size());
     // An older file whose header or days are cut short is not converted: its bytes stay

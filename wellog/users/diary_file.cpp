@@ -188,6 +188,13 @@ void ExerciseItem::Encode(std::uint8_t *bytes) const
 DayRecord DayRecord::Decode(const std::uint8_t *bytes)
 {
     DayRecord d;
+    d.Read(bytes);
+    return d;
+}
+
+void DayRecord::Read(const std::uint8_t *bytes)
+{
+    DayRecord &d = *this;
     FieldReader r(bytes);
     r(d.date_key);
     r(d.weight);
@@ -214,7 +221,6 @@ DayRecord DayRecord::Decode(const std::uint8_t *bytes)
     }
     r(d.exercise_kcal);
     r(d.diary_text);
-    return d;
 }
 
 void DayRecord::Encode(std::uint8_t *bytes) const
@@ -402,9 +408,12 @@ std::string DiaryFileName(long userNumber)
 
 DiaryFileContent DecodeDiaryFile(const QByteArray &bytes)
 {
+    return DecodeDiaryFile(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+}
+
+DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size)
+{
     DiaryFileContent content;
-    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    const std::size_t size = std::size_t(bytes.size());
     if (size == 0) {
         content.problems.push_back("the file is empty");
         return content;
@@ -443,9 +452,11 @@ DiaryFileContent DecodeDiaryFile(const QByteArray &bytes)
 
     int badDates = 0, badCounts = 0, badTexts = 0;
     for (std::size_t i = 0; i < readable; ++i) {
-        DayRecord day = DayRecord::Decode(data + DiaryHeader::kSize + i * DayRecord::kSize);
+        DayRecord &day = content.days.emplace_back();
+        day.Read(data + DiaryHeader::kSize + i * DayRecord::kSize);
         if (!ValidDateKey(day.DateKey())) {
             ++badDates;
+            content.days.pop_back();
             continue;
         }
         if (day.meal_count != day.MealCount() || day.exercise_count != day.ExerciseCount()) {
@@ -463,7 +474,6 @@ DiaryFileContent DecodeDiaryFile(const QByteArray &bytes)
             unterminated |= Terminate(item.exercise_code) | Terminate(item.name) | Terminate(item.memo);
         }
         badTexts += unterminated ? 1 : 0;
-        content.days.push_back(day);
     }
     if (badDates)
         problem(Describe("%1 day records have no valid date and were left out", badDates));
@@ -499,4 +509,24 @@ QByteArray EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecor
         out += DayRecord::kSize;
     }
     return bytes;
+}
+
+bool EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecord> &days,
+                     const std::function<bool(const char *bytes, std::size_t size)> &sink)
+{
+    constexpr std::size_t kDaysPerPiece = 32;
+    std::vector<std::uint8_t> piece(std::max(DiaryHeader::kSize, kDaysPerPiece * DayRecord::kSize));
+    DiaryHeader h = header;
+    h.day_count = std::uint32_t(days.size());
+    h.Encode(piece.data());
+    if (!sink(reinterpret_cast<const char *>(piece.data()), DiaryHeader::kSize))
+        return false;
+    for (std::size_t first = 0; first < days.size(); first += kDaysPerPiece) {
+        const std::size_t count = std::min(kDaysPerPiece, days.size() - first);
+        for (std::size_t i = 0; i < count; ++i)
+            days[first + i].Encode(piece.data() + i * DayRecord::kSize);
+        if (!sink(reinterpret_cast<const char *>(piece.data()), count * DayRecord::kSize))
+            return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ struct DayRecord
     std::array<char, 1001> diary_text{};
 
     static DayRecord Decode(const std::uint8_t *bytes);
+    // Decodes into this record (no 15 kB temporary for each day of a long diary).
+    void Read(const std::uint8_t *bytes);
     void Encode(std::uint8_t *bytes) const;
 
     std::string_view DateKey() const { return {date_key.data(), date_key.size()}; }
@@ -182,6 +185,11 @@ struct DiaryFileContent
     std::vector<std::string> problems;
 };
 
+DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size);
 DiaryFileContent DecodeDiaryFile(const QByteArray &bytes);
 // The whole file: the header with day_count set to the number of days, then the days.
 QByteArray EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecord> &days);
+// The same bytes handed to sink piece by piece (a few hundred kilobytes at a time), so a
+// large diary is written without building it whole in memory. False when sink fails.
+bool EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecord> &days,
+                     const std::function<bool(const char *bytes, std::size_t size)> &sink);

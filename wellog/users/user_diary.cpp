@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -16,6 +17,23 @@
 namespace {
 
 constexpr std::size_t kUserRecordSize = 35;
+
+// Writes a diary whole through a temporary file that replaces the old one only when
+// complete (QSaveFile), encoding it piece by piece.
+bool WriteDiaryFile(const std::string &name, const DiaryHeader &header, const std::vector<DayRecord> &days)
+{
+    QSaveFile file(SystemPath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool written = EncodeDiaryFile(header, days, [&file](const char *bytes, std::size_t size) {
+        return file.write(bytes, qint64(size)) == qint64(size);
+    });
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
 
 const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
 const char *const kWriteFailed = "ユーザーデータ(*.DAT)の書込みに失敗しました。";
@@ -149,12 +167,25 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
     if (conversion == 0)
         return 0;
 
-    const auto bytes = ReadSystemFile(name);
-    if (!bytes) {
+    // The file is mapped rather than copied into memory: a ten-year diary is 56 MB.
+    QFile file(SystemPath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
         MsgErr(owner, kReadFailed);
         return 0;
     }
-    DiaryFileContent content = DecodeDiaryFile(*bytes);
+    const qint64 size = file.size();
+    std::optional<QByteArray> copy;
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped && size > 0) {
+        copy = file.readAll();
+        if (copy->size() != size) {
+            MsgErr(owner, kReadFailed);
+            return 0;
+        }
+        mapped = reinterpret_cast<const uchar *>(copy->constData());
+    }
+    DiaryFileContent content = DecodeDiaryFile(mapped, std::size_t(size));
+    file.close();
     if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::OldFormat) {
         MsgErr(owner, std::string(kReadFailed) + "\n" + Cp932ToUtf8(name) + "はユーザーデータではないか、壊れています。");
         return 0;
@@ -201,8 +232,7 @@ int SaveUser(Owner *owner, DiarySet &set)
     if (!set.IsOpen())
         return 0;
     set.Header().day_count = std::uint32_t(set.Days().size());
-    const QByteArray bytes = EncodeDiaryFile(set.Header(), set.Days());
-    if (!WriteFileAtomically(SystemPath(DiaryFileName(set.Header().user_number)), bytes)) {
+    if (!WriteDiaryFile(DiaryFileName(set.Header().user_number), set.Header(), set.Days())) {
         MsgErr(owner, kWriteFailed);
         return 0;
     }
@@ -269,7 +299,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     const std::string fileName = DiaryFileName(editing.user_number);
     if (kind != RegisterKind::NewUser) {
         editing.day_count = std::uint32_t(set.Days().size());
-        if (!WriteFileAtomically(SystemPath(fileName), EncodeDiaryFile(editing, set.Days()))) {
+        if (!WriteDiaryFile(fileName, editing, set.Days())) {
             ShowOwnerMessage(owner, kWriteFailed, "新規作成", MsgIcon::Error);
             return 0;
         }
@@ -281,7 +311,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
             return 0;
         }
         editing.day_count = 0;
-        if (!WriteFileAtomically(SystemPath(fileName), EncodeDiaryFile(editing, {}))) {
+        if (!WriteDiaryFile(fileName, editing, {})) {
             ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
             return 0;
         }

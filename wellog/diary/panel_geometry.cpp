@@ -1,0 +1,632 @@
+#include "wellog/diary/panel_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "wellog/coaching/evaluation.h"
+#include "wellog/recording/body_metrics.h"
+#include "wellog/users/date_steps.h"
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+
+QString Format(const char *format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
+}
+
+QDate DateOfKey(std::string_view key)
+{
+    Ymd ymd;
+    if (!ParseDateKey(key, ymd))
+        return {};
+    return QDate(ymd.year, ymd.month, ymd.day);
+}
+
+std::string KeyOfDate(const QDate &date)
+{
+    return DateKeyOf(Ymd{date.year(), date.month(), date.day()});
+}
+
+int Digits(const std::string &text, std::size_t from, std::size_t count)
+{
+    if (text.size() < from + count)
+        return 0;
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int PanelTitleWidth(int ascent)
+{
+    return ascent <= 18 ? 9 : ascent * 8 / 18;
+}
+
+ReportLayout ComputeReportLayout(int v, int P, int ascent, const std::function<int(int f)> &zerosWidth)
+{
+    ReportLayout l;
+    l.v = v;
+    l.P = P;
+    l.t = PanelTitleWidth(ascent);
+    l.T = 2 * l.t;
+    const int E = 17 * l.T + 64;
+    const int D = P - (3 * l.T - 2);
+    if (E < D) {
+        l.s = 0.9;
+        l.pictures = v > 560;
+        l.raise = 4;
+    } else {
+        l.s = E > 0 ? double(D) / E : 0.0;
+    }
+    l.f = int(l.s * 8);
+    if (zerosWidth && zerosWidth(l.f) > v - 6)
+        l.f = int(l.s * 7.2);
+    l.f = std::max(l.f, 1);
+    l.p = 2 * l.f + 2;
+    l.g = (P - 18 * l.p - (3 * l.T - 2)) / 6 - 1;
+    l.G = l.g + l.p;
+    l.R = l.p + l.g / 2;
+    l.k = l.pictures ? 54 : 0;
+    l.c1 = 16;
+    l.c2 = v / 3 + 2 * l.f + 10;
+    l.c3 = 2 * (v / 3 + l.f) - 5;
+    l.x1 = l.k + l.c1;
+    l.x2 = l.k + l.c2;
+    l.x3 = l.k + l.c3;
+    l.top = 3 * l.T - 2;
+    return l;
+}
+
+int RatedColor(double pct)
+{
+    if (pct > 100.0)
+        return 44;
+    if (pct < 100.0)
+        return 43;
+    return 32;
+}
+
+double GoalAchievement(double current, double startWeight, double targetWeight)
+{
+    const double planned = startWeight - targetWeight;
+    if (planned == 0.0)
+        return 0.0;
+    return (1.0 - (current - targetWeight) / planned) * 100.0;
+}
+
+std::vector<RadarAxis> RadarAxes(const DiaryHeader &header, const AnalysisResult &a)
+{
+    const bool scored = header.item_meals || header.item_exercise || header.item_sleep;
+    const struct
+    {
+        bool present;
+        const char *name;
+        double value;
+    } axes[] = {
+        {true, "体重", a.weight_fit_pct},
+        {header.item_body_fat != 0, "体脂", a.body_fat_fit_pct},
+        {header.item_meals != 0, "摂取", a.intake_pct},
+        {header.item_exercise != 0, "運動", a.exercise_pct},
+        {header.item_condition != 0, "体調", a.condition_pct},
+        {header.item_sleep != 0, "睡眠", a.sleep_pct},
+        {header.item_steps != 0, "歩数", a.steps_pct},
+        {scored, "評価", a.score},
+    };
+    std::vector<RadarAxis> result;
+    for (int i = 0; i < 8; ++i) {
+        if (axes[i].present)
+            result.push_back({i, QString::fromUtf8(axes[i].name), axes[i].value});
+    }
+    return result;
+}
+
+RadarMark RateRadarValue(double value)
+{
+    if (value >= 90.0 && value <= 110.0)
+        return {QString::fromUtf8("●"), 57};
+    if (value >= 80.0 && value < 90.0)
+        return {QString::fromUtf8("▲"), 58};
+    if (value > 110.0 && value <= 120.0)
+        return {QString::fromUtf8("▲"), 59};
+    if (value < 80.0)
+        return {QString::fromUtf8("×"), 58};
+    return {QString::fromUtf8("×"), 59};
+}
+
+RadarLayout ComputeRadarLayout(int v, int P, int ascent, int axisCount, const std::function<int(int f)> &zerosWidth)
+{
+    RadarLayout l;
+    const int T = 2 * PanelTitleWidth(ascent);
+    const int E = 17 * T + 64;
+    const int D = P - (3 * T - 2);
+    l.s = E < D ? 1.0 : (E > 0 ? double(D) / E : 0.0);
+    l.f = std::max(int(l.s * 8), 1);
+    if (zerosWidth && zerosWidth(l.f) > v - 6) {
+        l.f = 7;
+        l.fallback = true;
+    }
+    l.cx = v / 2;
+    if (axisCount == 3)
+        l.cy = P / 2 + 3 * T;
+    else if (axisCount == 5)
+        l.cy = P / 2 + 2 * T;
+    else
+        l.cy = P / 2 + 2 * T - 10;
+    l.radius = (P - 3 * T) / 2 - 12;
+    return l;
+}
+
+void RadarPoint(const RadarLayout &layout, int k, int n, double r, int &x, int &y)
+{
+    const double degrees = 180.0 - k * 360.0 / std::max(n, 1);
+    const double theta = degrees * kPi / 180.0;
+    x = layout.cx + int(r * std::sin(theta));
+    y = layout.cy + int(r * std::cos(theta));
+}
+
+BmiLayout ComputeBmiLayout(int v, int P, int ascent, double heightCm, double weightAvg, bool showWeight, bool userOpen,
+                           const std::function<int(int f)> &zerosWidth)
+{
+    BmiLayout l;
+    const int T = 2 * PanelTitleWidth(ascent);
+    const int E = 17 * T + 64;
+    const int S = P + 2 - 3 * T;
+    l.s = E < S ? 1.0 : (E > 0 ? double(S) / E : 0.0);
+    l.f = std::max(int(l.s * 8), 1);
+    if (zerosWidth && zerosWidth(l.f) > v - 6) {
+        l.f = 7;
+        l.fallback = true;
+        l.s = 0.9;
+    }
+    l.left = 6;
+    l.top = 3 * T - 2;
+    l.right = v - 6;
+    l.bottom = P - 3;
+    l.Nw = l.right - l.left;
+    l.Nh = l.bottom - l.top;
+    l.heightBase = userOpen ? 10 * Truncate(heightCm / 10.0) - 40 : 110;
+    l.weightBase = showWeight ? std::max(10 * Truncate(weightAvg / 10.0) - 40, 0) : 0;
+    return l;
+}
+
+int BmiCurveWeight(const BmiLayout &layout, int heightCm, double bmi)
+{
+    return Truncate(double(heightCm) * heightCm * bmi / 10000.0) - layout.weightBase;
+}
+
+void BmiMarker(const BmiLayout &l, double heightCm, double weightAvg, int m, int &x, int &y)
+{
+    const int H10 = 10 * (Truncate(heightCm) / 10);
+    const int W10 = 10 * (Truncate(weightAvg) / 10);
+    x = l.left + m + ((H10 - l.heightBase) / 5) * (l.Nw / 18);
+    if (heightCm - H10 != 0.0)
+        x += Truncate(l.Nw / 90.0 * (heightCm - H10));
+    const int r = Truncate((weightAvg - Truncate(weightAvg * 10) * 0.1) * (l.Nh / 18));
+    y = l.bottom - ((W10 - l.weightBase) / 5) * (l.Nh / 18) - r - m;
+    if (weightAvg - W10 != 0.0)
+        y -= Truncate((weightAvg - W10) * l.Nh / 90.0);
+}
+
+double GraphItemValue(const DiaryHeader &header, const DayRecord &day, int item, bool systemCheck2)
+{
+    switch (item) {
+    case 1:
+        return day.weight;
+    case 2:
+        return day.body_fat;
+    case 3:
+        return day.intake_kcal;
+    case 4:
+        return double(day.exercise_kcal) + CountedStepsKcal(day.steps, day.weight, systemCheck2);
+    case 5:
+        return day.condition == 6 ? 0.0 : day.temperature;
+    case 6:
+        return day.condition > 0 ? 7 - day.condition : 0;
+    case 7:
+        return day.sleep_min / 60.0;
+    case 8:
+        return day.steps;
+    case 9:
+        return DayLevelNumber(header, day, systemCheck2);
+    default:
+        return 0.0;
+    }
+}
+
+double GraphItemTarget(const DiaryHeader &header, int item)
+{
+    switch (item) {
+    case 1:
+        return header.target_weight;
+    case 2:
+        return header.target_body_fat;
+    case 3:
+        return header.target_intake_kcal;
+    case 4:
+        return header.target_exercise_kcal;
+    case 7:
+        return header.target_sleep_min / 60.0;
+    case 8:
+        return header.target_steps;
+    default:
+        return 0.0;
+    }
+}
+
+QString GraphItemUnit(int item)
+{
+    static const char *const kUnits[] = {"評　　価", "kg", "％", "kc", "kc", "℃", "調", "H", "歩", "評"};
+    return item >= 0 && item <= 9 ? QString::fromUtf8(kUnits[item]) : QString();
+}
+
+int MonthTableEntry(int year, int month)
+{
+    static const int kEntries[] = {-1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    if (month < 1 || month > 12)
+        return 0;
+    return kEntries[month - 1] + (month >= 3 && year % 4 == 0 ? 1 : 0);
+}
+
+int DaysInGraphMonth(int year, int month)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+}
+
+int DaysInGraphYear(int year)
+{
+    return year % 4 == 0 ? 366 : 365;
+}
+
+GraphTimeAxis ComputeGraphTimeAxis(int span, const std::string &graphKey, const QDate &calendarDate,
+                                   const std::vector<DayRecord> &days, int t)
+{
+    GraphTimeAxis axis;
+    axis.span = span;
+    if (span == 0) {
+        axis.year = Digits(graphKey, 0, 4);
+        axis.month = Digits(graphKey, 4, 2);
+        if (axis.year == 0 || axis.month < 1 || axis.month > 12)
+            return axis;
+        axis.dayCount = DaysInGraphMonth(axis.year, axis.month);
+        axis.K = double(t) / axis.dayCount;
+        axis.first = QDate(axis.year, axis.month, 1);
+        axis.last = QDate(axis.year, axis.month, axis.dayCount);
+        // A February 29 the calendar does not know (a year divisible by 4 that is no leap
+        // year) still has its place on the axis; the last real day ends the data.
+        if (!axis.last.isValid())
+            axis.last = QDate(axis.year, axis.month, 28);
+    } else if (span == 1) {
+        axis.year = Digits(graphKey, 0, 4);
+        if (axis.year == 0)
+            return axis;
+        const int Y = DaysInGraphYear(axis.year);
+        axis.dayCount = Y + 2;
+        axis.K = double(t) / (Y + 10);
+        axis.first = QDate(axis.year, 1, 1);
+        axis.last = QDate(axis.year, 12, 31);
+    } else if (span >= 2 && span <= 13) {
+        if (days.empty())
+            return axis;
+        const int S = 30 * (span - 1);
+        axis.dayCount = S;
+        axis.K = double(t - 10) / S;
+        QDate from = calendarDate.isValid() ? calendarDate.addDays(-(S - 1)) : QDate();
+        const std::string fromKey = from.isValid() ? KeyOfDate(from) : std::string();
+        QDate first;
+        for (const DayRecord &day : days) {
+            if (std::string(day.DateKey()) >= fromKey) {
+                first = DateOfKey(day.DateKey());
+                break;
+            }
+        }
+        if (!first.isValid())
+            first = DateOfKey(days.front().DateKey());
+        if (!first.isValid())
+            return axis;
+        axis.first = first;
+        axis.last = first.addDays(S - 1);
+    } else {
+        return axis;
+    }
+    axis.valid = true;
+    return axis;
+}
+
+int GraphDayX(const GraphTimeAxis &axis, const QDate &date, bool plotted)
+{
+    if (!axis.valid || !date.isValid())
+        return -1;
+    if (axis.span == 0) {
+        if (date.year() != axis.year || date.month() != axis.month)
+            return -1;
+        return 12 + int((date.day() - 1) * axis.K);
+    }
+    if (axis.span == 1) {
+        if (date.year() != axis.year)
+            return -1;
+        const int index = date.day() + MonthTableEntry(date.year(), date.month());
+        return plotted ? 12 + int((index + 1) * axis.K) : 13 + int(index * axis.K);
+    }
+    const qint64 i = axis.first.daysTo(date);
+    if (i < 0 || i >= axis.dayCount)
+        return -1;
+    return 12 + int(i * axis.K);
+}
+
+std::vector<int> ShownRecords(const GraphTimeAxis &axis, const std::vector<DayRecord> &days)
+{
+    std::vector<int> shown;
+    if (!axis.valid)
+        return shown;
+    if (axis.span == 0 || axis.span == 1) {
+        char prefix[8];
+        if (axis.span == 0)
+            std::snprintf(prefix, sizeof prefix, "%04d%02d", axis.year, axis.month);
+        else
+            std::snprintf(prefix, sizeof prefix, "%04d", axis.year);
+        const std::string_view want(prefix);
+        for (int i = 0; i < int(days.size()); ++i) {
+            if (days[i].DateKey().substr(0, want.size()) == want)
+                shown.push_back(i);
+        }
+        return shown;
+    }
+    const std::string from = KeyOfDate(axis.first);
+    const std::string to = KeyOfDate(axis.last);
+    for (int i = 0; i < int(days.size()); ++i) {
+        const std::string key(days[i].DateKey());
+        if (key > to)
+            break;
+        if (key >= from)
+            shown.push_back(i);
+    }
+    return shown;
+}
+
+std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
+{
+    std::vector<GraphTick> ticks;
+    if (!axis.valid)
+        return ticks;
+    char text[32];
+    if (axis.span == 0) {
+        for (int i = 1; i <= axis.dayCount; ++i) {
+            std::snprintf(text, sizeof text, "%d", i);
+            ticks.push_back({12 + int((i - 1) * axis.K), 5, QString::fromLatin1(text)});
+        }
+    } else if (axis.span == 1) {
+        int month = 1;
+        for (int j = 0; j < axis.dayCount && month <= 12; ++j) {
+            if (j > MonthTableEntry(axis.year, month)) {
+                ticks.push_back({13 + int(j * axis.K), 5, QString::fromUtf8("%1月").arg(month)});
+                ++month;
+            }
+        }
+    } else {
+        for (int i = 0; i < axis.dayCount; ++i) {
+            const QDate d = axis.first.addDays(i);
+            GraphTick tick{12 + int(i * axis.K), 5, {}};
+            if (axis.span == 2) {
+                if (i % 2 == 0) {
+                    std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
+                    tick.label = QString::fromLatin1(text);
+                } else if (d.day() == 1) {
+                    tick.label = QString::fromUtf8("%1月").arg(d.month(), 2);
+                }
+            } else if (axis.span <= 5) {
+                if (d.day() == 1 || d.day() == 15) {
+                    std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
+                    tick.label = QString::fromLatin1(text);
+                    tick.length = 9;
+                }
+            } else {
+                if (d.day() != 1)
+                    continue;
+                tick.label = QString::fromUtf8("%1月").arg(d.month(), 2);
+                tick.length = 9;
+            }
+            ticks.push_back(tick);
+        }
+    }
+    return ticks;
+}
+
+GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top, int bottom, int side)
+{
+    GraphScale scale;
+    const double H = bottom - top;
+    if (H <= 0 || maxValue <= 0)
+        return scale;
+    // What differs between the items: the scale, where the candidates start, their step,
+    // which of them are round, the spacing labels need and the formats.
+    double s = 0, start = 0, offset = 0, step = 0.1, gap = 0;
+    int spacing = 12;
+    bool perUnit = false;  // s is pixels per unit, not per 0.1
+    bool halfLabelAtBottom = false;
+    const char *leftFormat = "%3.0lf";
+    const char *rightFormat = "%.0lf";
+    std::function<bool(long long)> round;  // by tenths, or by units when perUnit
+    scale.labelHeight = 12;
+    scale.labelWidth = 6;
+    switch (item) {
+    case 3:
+    case 4: {
+        const double range = (maxValue + 100) - std::max(minValue - 200, 0.0);
+        s = H / range;
+        perUnit = true;
+        start = maxValue + 99;
+        offset = 10 * s + 1;
+        step = 1;
+        const int every = 100 * s > 2.2 * 9 ? 50 : 100;
+        round = [every](long long v) { return v % every == 0; };
+        spacing = 9;
+        gap = 100 * s;
+        scale.labelHeight = 9;
+        scale.labelWidth = 4;
+        halfLabelAtBottom = true;
+        break;
+    }
+    case 5: {
+        const double low = minValue > 0 ? minValue : maxValue;
+        const double range = (maxValue + 0.2) - (low - 0.5);
+        s = H / range * 0.1;
+        start = std::round(maxValue * 10) / 10;
+        offset = 5 * s + 1;
+        const bool all = range <= 2.0;
+        round = [all](long long tenths) { return all || tenths % 5 == 0; };
+        spacing = 9;
+        gap = 5 * s;
+        scale.labelHeight = 9;
+        scale.labelWidth = 4;
+        leftFormat = "%4.1lf";
+        rightFormat = "%.2lf";
+        break;
+    }
+    case 6:
+        s = H / 6 * 0.1;
+        start = 6;
+        offset = 6 * s + 1;
+        round = [](long long tenths) { return tenths % 10 == 0; };
+        gap = 10 * s;
+        break;
+    case 7:
+        s = H / ((maxValue + 0.5) - (minValue - 1)) * 0.1;
+        start = maxValue;
+        offset = 5 * s + 1;
+        round = [](long long tenths) { return tenths % 5 == 0; };
+        spacing = 9;
+        gap = 5 * s;
+        scale.labelHeight = 9;
+        scale.labelWidth = 4;
+        leftFormat = "%3.1lf";
+        rightFormat = "%.1lf";
+        break;
+    case 8: {
+        const double range = (maxValue + 1000) - std::max(minValue - 1000, 0.0);
+        s = H / range;
+        perUnit = true;
+        start = 1000.0 * Truncate((maxValue + 1000) / 1000) - 1000;
+        offset = 1000 * s + 1;
+        step = 100;
+        round = [](long long v) { return v % 1000 == 0; };
+        spacing = 7;
+        gap = 1000 * s;
+        scale.labelHeight = 7;
+        scale.labelWidth = 3;
+        leftFormat = "%5.0lf";
+        halfLabelAtBottom = true;
+        break;
+    }
+    case 9:
+        s = H * 0.2 * 0.1;
+        start = 5;
+        offset = 5 * s + 1;
+        round = [](long long tenths) { return tenths % 10 == 0; };
+        gap = 10 * s;
+        break;
+    default:  // weight, body fat
+        s = H / ((maxValue + 1) - (minValue - 2)) * 0.1;
+        start = maxValue;
+        offset = 10 * s + 1;
+        round = [](long long tenths) { return tenths % 10 == 0; };
+        gap = 10 * s;
+        break;
+    }
+    if (!(s > 0))
+        return scale;
+    scale.s = s;
+    scale.pixelsPerUnit = perUnit ? s : 10 * s;
+    const double stepPixels = step * scale.pixelsPerUnit;
+    int k = 1;
+    while (k * gap < spacing && k < 1000)
+        ++k;
+    const long long startUnits = perUnit ? std::llround(start) : std::llround(start * 10);
+    const long long stepUnits = perUnit ? std::llround(step) : 1;
+    const double half = scale.labelHeight / 2.0;
+    int sinceLabel = -1;  // round values since the last label; -1 before the first
+    bool haveRef = false;
+    for (long long i = 0;; ++i) {
+        const double y = top + offset + i * stepPixels;
+        if (y + (halfLabelAtBottom ? half : 0.0) >= bottom)
+            break;
+        const long long units = startUnits - i * stepUnits;
+        if (!round(units))
+            continue;
+        if (sinceLabel >= 0 && ++sinceLabel < k)
+            continue;
+        sinceLabel = 0;
+        const double value = perUnit ? double(units) : units / 10.0;
+        ScaleLabel label;
+        label.value = value;
+        label.y = y;
+        label.text = Format(side == 0 ? leftFormat : rightFormat, value);
+        label.drawn = y > top + half;
+        scale.labels.push_back(label);
+        if (!haveRef) {
+            scale.refValue = value;
+            scale.refY = y;
+            haveRef = true;
+        }
+        if (y > bottom + 10000)
+            break;
+    }
+    if (!haveRef) {
+        scale.refValue = perUnit ? double(startUnits) : startUnits / 10.0;
+        scale.refY = top + offset;
+    }
+    scale.valid = true;
+    return scale;
+}
+
+double ScaleY(const GraphScale &scale, double value)
+{
+    return scale.refY + (scale.refValue - value) * scale.pixelsPerUnit;
+}
+
+QDate DietStartDate(const DiaryHeader &h)
+{
+    return QDate(h.start_year, h.start_month, h.start_day);
+}
+
+QDate DietEndDate(const DiaryHeader &h)
+{
+    return QDate(h.end_year, h.end_month, h.end_day);
+}
+
+double PlannedWeight(const DiaryHeader &header, const QDate &date)
+{
+    const QDate start = DietStartDate(header);
+    if (!start.isValid() || header.period_days <= 0)
+        return header.start_weight;
+    qint64 n = start.daysTo(date);
+    n = std::clamp<qint64>(n, 0, header.period_days);
+    return header.start_weight - (double(n) / header.period_days) * (header.start_weight - header.target_weight);
+}
+
+bool PlannedWeightEnds(const DiaryHeader &header, const GraphTimeAxis &axis, QDate &from, QDate &to)
+{
+    const QDate start = DietStartDate(header);
+    const QDate end = DietEndDate(header);
+    if (!axis.valid || !start.isValid())
+        return false;
+    from = std::max(axis.first, start);
+    if (from > axis.last)
+        return false;
+    to = end.isValid() ? std::max(axis.first, end) : axis.last;
+    if (to > axis.last)
+        to = axis.last;
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "wellog/diary/analysis.h"
+#include "wellog/users/diary_file.h"
+
+class QPainter;
+
+// The renderers of the diary window's analysis area (report, radar chart, BMI chart) and
+// of its line graphs. Each draws into the rectangle it is given with the painter it is
+// given, from the data handed in and nothing else, so the window, printing and the blog
+// images share them.
+
+// Every text a renderer draws, in drawing order, when a log is handed in (the panels'
+// tests read it; painting does not need it).
+struct PanelText
+{
+    QPoint at;      // the top-left corner of the text cell, relative to the rectangle
+    QString text;
+    QColor color;
+};
+using PanelTextLog = std::vector<PanelText>;
+
+enum ChartKind : int { kChartReport = 0, kChartRadar = 1, kChartBmi = 2 };
+
+// What the analysis panels show.
+struct PanelData
+{
+    const DiaryHeader *header = nullptr;
+    const AnalysisResult *analysis = nullptr;
+    QList<QColor> palette;        // the 60 entries of the diary window's palette
+    int ascent = 13;              // the window's text height
+    bool userOpen = false;
+    int dayCount = 0;
+    bool lineSelected = false;    // the day list has a selected line
+    bool systemCheck2 = false;    // steps energy counts as exercise
+    double basalStandard = 0.0;   // kcal per kg and day of the user's sex and age
+};
+
+// Paints the analysis area of the chart kind (0 report, 1 radar chart, 2 BMI chart).
+void DrawAnalysisPanel(QPainter &painter, const QRect &area, int chartKind, const PanelData &data,
+                       PanelTextLog *log = nullptr);
+void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
+void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
+void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
+
+// What the line graphs show.
+struct GraphData
+{
+    const DiaryHeader *header = nullptr;
+    const std::vector<DayRecord> *days = nullptr;
+    QList<QColor> palette;
+    int ascent = 13;
+    int item1 = 0, item2 = 0;  // 0 not set, 1 weight .. 9 evaluation
+    int span = 99;             // 0 month, 1 year, 2..13 the last 30..360 days, 99 none
+    std::string graphKey;      // "YYYYMM" (month) or "YYYY" (year)
+    QDate calendarDate;        // the day selected in the day list
+    bool systemCheck2 = false;
+    int stripHeight = 24;      // the top strip: the height of a graph combo box plus 2
+    int dotMode = 2;           // 1 a dot at every point, 2 none
+};
+
+// Paints the graph area: the strips, the legend, the time axis, and the scale, target and
+// line of item 1 (left, blue) and item 2 (right, pink).
+void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data, PanelTextLog *log = nullptr);
+
+// Helpers shared by the renderers.
+namespace panel {
+
+QColor Entry(const QList<QColor> &palette, int index);
+// Draws text with its cell's top-left corner at (x, y) and logs it.
+void Text(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color);
+// The same, twice one pixel apart horizontally (the panels' bold look).
+void DoubleText(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color);
+// Grey background, sunken bevel, white inside, the spaced title and its three rules.
+void DrawFrameAndTitle(QPainter &painter, int v, int P, int ascent, const QString &title, const QList<QColor> &palette,
+                       PanelTextLog *log);
+QFont GothicFont(int width, int height, bool bold = false);
+
+}  // namespace panel
