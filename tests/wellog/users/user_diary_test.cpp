@@ -9,6 +9,7 @@
 #include "../diary_fixture.h"
 #include "platform/text.h"
 #include "support/test_env.h"
+#include "wellog/users/seasonal_marks.h"
 #include "wellog/users/user_diary.h"
 
 namespace {
@@ -268,4 +269,23 @@ TEST(FrameTitle, ScrollsInFromTheRightThenShowsTheMotto)
     EXPECT_EQ(QStringLiteral("花子 - ウェルログ 2007 「がんばる」"), loading.back());
     SetFieldBytes(h.message, "");
     EXPECT_EQ(QStringLiteral("花子 - ウェルログ 2007 「」"), FrameTitle(h));
+}
+
+TEST(SeasonalMarks, TwelveEntriesOfTenBytes)
+{
+    TestEnv env;
+    EXPECT_EQ(SeasonalMarks{}, ReadSeasonalMarks(4));
+    ASSERT_TRUE(WriteSeasonalMark(4, 3, "202603"));
+    ASSERT_TRUE(WriteSeasonalMark(4, 12, "202512"));
+    EXPECT_FALSE(WriteSeasonalMark(4, 13, "202613"));
+    const QByteArray bytes = env.ReadFile("se4.dat");
+    ASSERT_EQ(120, bytes.size());
+    EXPECT_EQ(QByteArray("202603\0\0\0\0", 10), bytes.mid(20, 10));
+    EXPECT_EQ(QByteArray("202512\0\0\0\0", 10), bytes.mid(110, 10));
+    const SeasonalMarks marks = ReadSeasonalMarks(4);
+    EXPECT_EQ("202603", marks[2]);
+    EXPECT_EQ("", marks[0]);
+    env.WriteFile("se4.dat", bytes.left(35));  // a short file keeps its whole entries
+    EXPECT_EQ("202603", ReadSeasonalMarks(4)[2]);
+    EXPECT_EQ("", ReadSeasonalMarks(4)[11]);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QColor>
+
+#include "wellog/diary/analysis.h"
+#include "wellog/diary/panel_renderer.h"
+#include "wellog/users/diary_file.h"
+
+// Small fixtures of the panels' tests: a header with every item on and round targets, the
+// default palette, and rendering into an image with the texts logged.
+
+DiaryHeader PanelHeader();
+QList<QColor> DefaultPaletteColors();
+DayRecord PanelDay(const char *dateKey, double weight);
+
+struct Rendered
+{
+    QImage image;
+    PanelTextLog texts;
+    // The first logged text that contains the needle; nullptr when none does.
+    const PanelText *Find(const QString &needle) const;
+    bool Has(const QString &needle) const { return Find(needle) != nullptr; }
+};
+
+Rendered RenderPanel(int chartKind, const PanelData &data, QSize size);
+Rendered RenderGraphs(const GraphData &data, QSize size);
