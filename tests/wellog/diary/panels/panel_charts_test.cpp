@@ -32,18 +32,7 @@ struct ChartCase
         analysis.steps_pct = 100;
         analysis.score = 95;
     }
-    PanelData Data()
-    {
-        PanelData d;
-        d.header = &header;
-        d.analysis = &analysis;
-        d.palette = palette;
-        d.ascent = 16;
-        d.userOpen = true;
-        d.dayCount = 5;
-        d.lineSelected = true;
-        return d;
-    }
+    PanelData Data() { return PanelDataFor(header, analysis, palette); }
 };
 
 TEST(PanelRadar, AxesOnlyForSwitchedOnItemsWithMarks)

@@ -3,31 +3,30 @@
 #include <QPainter>
 
 #include "wellog/diary/palette.h"
+#include "wellog/diary_fixture.h"
 
 DiaryHeader PanelHeader()
 {
-    DiaryHeader h;
+    DiaryHeader h = SampleHeader();
     h.age = 40;
-    h.sex = 0;
-    h.height_cm = 170.0;
-    h.activity_level = 1;
-    h.item_body_fat = h.item_temperature = h.item_condition = h.item_sleep = h.item_steps = h.item_meals =
-        h.item_exercise = 1;
-    h.start_year = 2026;
-    h.start_month = 1;
-    h.start_day = 1;
-    h.end_year = 2026;
     h.end_month = 6;
     h.end_day = 30;
     h.period_days = 181;
-    h.start_weight = 70.0;
-    h.target_weight = 60.0;
-    h.target_body_fat = 20.0;
-    h.target_intake_kcal = 2000;
-    h.target_exercise_kcal = 300;
-    h.target_sleep_min = 480;
-    h.target_steps = 8000;
     return h;
+}
+
+PanelData PanelDataFor(const DiaryHeader &header, const AnalysisResult &analysis, const QList<QColor> &palette)
+{
+    PanelData d;
+    d.header = &header;
+    d.analysis = &analysis;
+    d.palette = palette;
+    d.ascent = 16;
+    d.userOpen = true;
+    d.dayCount = 7;
+    d.lineSelected = true;
+    d.basalStandard = 22.3;
+    return d;
 }
 
 QList<QColor> DefaultPaletteColors()

@@ -11,7 +11,10 @@
 // Small fixtures of the panels' tests: a header with every item on and round targets, the
 // default palette, and rendering into an image with the texts logged.
 
+// The sample header of the model's tests, aged 40, with a plan ending on 30 June 2026.
 DiaryHeader PanelHeader();
+// The panels' data of an open diary of seven days with a selected line.
+PanelData PanelDataFor(const DiaryHeader &header, const AnalysisResult &analysis, const QList<QColor> &palette);
 QList<QColor> DefaultPaletteColors();
 DayRecord PanelDay(const char *dateKey, double weight);
 

@@ -66,19 +66,7 @@ struct ReportCase
     AnalysisResult analysis = KnownWeek();
     QList<QColor> palette = DefaultPaletteColors();
 
-    PanelData Data()
-    {
-        PanelData d;
-        d.header = &header;
-        d.analysis = &analysis;
-        d.palette = palette;
-        d.ascent = 16;
-        d.userOpen = true;
-        d.dayCount = 7;
-        d.lineSelected = true;
-        d.basalStandard = 22.3;
-        return d;
-    }
+    PanelData Data() { return PanelDataFor(header, analysis, palette); }
     Rendered Render(QSize size = QSize(600, 500)) { return RenderPanel(kChartReport, Data(), size); }
 };
 
