@@ -512,9 +512,9 @@ TEST(ShippedCatalogue, SearchesTheShippedFoodsAndSavesPicturesOfTheDialogs)
         QFile::copy(staging.filePath(file), env.Path(file));
     RegisterProgramPictures();
     QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
-    const auto shoot = [](QWidget &widget, const char *name) {
+    const auto shoot = [](QWidget &widget, const char *name, QSize least = QSize(560, 420)) {
         widget.show();
-        widget.resize(widget.sizeHint().expandedTo(QSize(560, 420)));
+        widget.resize(widget.sizeHint().expandedTo(least));
         QApplication::processEvents();
         EXPECT_TRUE(widget.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/%1.png").arg(QString::fromLatin1(name))));
     };
@@ -543,5 +543,8 @@ TEST(ShippedCatalogue, SearchesTheShippedFoodsAndSavesPicturesOfTheDialogs)
     shoot(exercises, "exercise_search");
 
     FoodMaintenanceDialog making;
-    shoot(making, "food_maintenance");
+    shoot(making, "food_maintenance", QSize(560, 0));
+    ExerciseMaintenanceDialog makingExercises;
+    EXPECT_GT(Find<QComboBox>(makingExercises, "category")->count(), 5);
+    shoot(makingExercises, "exercise_maintenance", QSize(480, 0));
 }
