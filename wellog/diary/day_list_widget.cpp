@@ -171,8 +171,10 @@ void PaintDayLine(QPainter &painter, const QRect &rect, const DayLineData &line,
         return;
     }
     const DayRecord &day = *line.day;
+    // Plain pixels in the palette's own colours, as the list always drew.
     QFont font(kFace);
     font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const int x = rect.left();
     const auto cell = [&](int left, int right) { return QRect(x + left, rect.top(), right - left, rect.height()); };

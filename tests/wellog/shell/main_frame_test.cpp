@@ -1,0 +1,270 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "controls/dialogs.h"
+#include "platform/settings.h"
+#include "shell_fixture.h"
+#include "wellog/diary/day_list_widget.h"
+#include "wellog/diary/diary_window.h"
+#include "wellog/diary_fixture.h"
+#include "wellog/shell/commands.h"
+#include "wellog/shell/frame_rules.h"
+#include "wellog/shell/help_web_ui.h"
+#include "wellog/shell/main_frame.h"
+#include "wellog/shell/startup.h"
+#include "wellog/shell/wellog_view.h"
+#include "wellog/users/diary_set.h"
+
+namespace {
+
+std::string Setting(const char *name)
+{
+    return ReadSetting(1, name, "(absent)");
+}
+
+TEST(FramePlacement, StoredAndRestored)
+{
+    TestEnv env;
+    // First run: maximized over 0, 0, 800 x 600.
+    FramePlacement first = ReadFramePlacement();
+    EXPECT_EQ(first.show, FramePlacement::Maximized);
+    EXPECT_EQ(first.normal, QRect(0, 0, 800, 600));
+
+    struct Case
+    {
+        FramePlacement closed;
+        const char *zoom, *icon;
+    } cases[] = {
+        {{FramePlacement::Normal, false, QRect(100, 120, 900, 700)}, "0", "0"},
+        {{FramePlacement::Maximized, true, QRect(10, 20, 800, 600)}, "1", "0"},
+        {{FramePlacement::Minimized, true, QRect(10, 20, 800, 600)}, "1", "1"},
+        {{FramePlacement::Minimized, false, QRect(30, 40, 850, 650)}, "0", "1"},
+    };
+    for (const Case &c : cases) {
+        StoreFramePlacement(c.closed);
+        EXPECT_EQ(Setting("WindowSize Zoom"), c.zoom);
+        EXPECT_EQ(Setting("WindowSize Icon"), c.icon);
+        const FramePlacement opened = ReadFramePlacement();
+        EXPECT_EQ(opened.show, c.closed.show);
+        EXPECT_EQ(opened.normal, c.closed.normal);
+        if (c.closed.show == FramePlacement::Minimized)
+            EXPECT_EQ(opened.restoreMaximized, c.closed.restoreMaximized);
+    }
+    EXPECT_EQ(Setting("WindowSize PosX"), "30");
+    EXPECT_EQ(Setting("WindowSize Width"), "850");
+}
+
+TEST(FramePlacement, SmallestFrame)
+{
+    EXPECT_EQ(MinimumFrameSize(543), QSize(800, 600));
+    EXPECT_EQ(MinimumFrameSize(544), QSize(820, 600));
+    EXPECT_EQ(MinimumFrameSize(600), QSize(876, 600));
+}
+
+TEST(CommandRules, EnableRulesOfTheEdgeCases)
+{
+    CommandContext open;
+    open.userOpen = true;
+    open.header = SampleHeader();
+    open.header.day_count = 3;
+    open.selectedLine = 1;
+
+    CommandContext noUser = open;
+    noUser.userOpen = false;
+    noUser.header = DiaryHeader();
+    CommandContext blankLine = open;
+    blankLine.selectedLine = 3;
+    CommandContext nothingRecorded = open;
+    nothingRecorded.header.item_meals = nothingRecorded.header.item_exercise = nothingRecorded.header.item_sleep = 0;
+    CommandContext sleepOnly = nothingRecorded;
+    sleepOnly.header.item_sleep = 1;
+
+    EXPECT_TRUE(IsCommandEnabled(cmd::EvaluateDay, open));
+    EXPECT_FALSE(IsCommandEnabled(cmd::EvaluateDay, noUser));
+    EXPECT_FALSE(IsCommandEnabled(cmd::EvaluateDay, blankLine));
+    EXPECT_FALSE(IsCommandEnabled(cmd::EvaluateDay, nothingRecorded));
+    EXPECT_TRUE(IsCommandEnabled(cmd::EvaluateDay, sleepOnly));
+
+    for (int stage = 0; stage <= 3; ++stage) {
+        CommandContext c = open;
+        c.header.advice_stage = stage;
+        EXPECT_EQ(IsCommandEnabled(cmd::Advice1, c), stage >= 1) << stage;
+        EXPECT_EQ(IsCommandEnabled(cmd::Advice2, c), stage >= 2) << stage;
+        EXPECT_EQ(IsCommandEnabled(cmd::Advice3, c), stage >= 3) << stage;
+        c.header.day_count = 0;
+        EXPECT_FALSE(IsCommandEnabled(cmd::Advice2, c)) << stage;
+    }
+
+    EXPECT_FALSE(IsCommandEnabled(cmd::RestartDiet, open));
+    CommandContext ended = open;
+    ended.header.diet_end_shown = 1;
+    EXPECT_TRUE(IsCommandEnabled(cmd::RestartDiet, ended));
+    EXPECT_FALSE(IsCommandEnabled(cmd::Goals, noUser));
+    EXPECT_FALSE(IsCommandEnabled(cmd::InputItems, noUser));
+    CommandContext noLayers = open;
+    noLayers.layeredWindows = false;
+    EXPECT_FALSE(IsCommandEnabled(cmd::Transparency, noLayers));
+    EXPECT_FALSE(IsCommandEnabled(cmd::Migrate, open));
+    EXPECT_TRUE(IsCommandEnabled(cmd::Input, noUser));  // passed on; the diary window asks for a user
+}
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world.AddUsers({{0, "山田"}});
+        world.WriteUserDiary(0, "山田", DaysOf({"20070201", "20070202"}));
+        SetRegistryValue("UserName", "山田", 1);
+    }
+    std::unique_ptr<CMainFrame> MakeFrame()
+    {
+        auto frame = std::make_unique<CMainFrame>(nullptr, &world.Owner());
+        frame->ShowWithStoredPlacement();
+        QApplication::processEvents();
+        return frame;
+    }
+    ShellWorld world;
+};
+
+TEST_F(MainFrameTest, MenuAndToolbar)
+{
+    auto frame = MakeFrame();
+    const QStringList menus = [&] {
+        QStringList titles;
+        for (QAction *a : frame->menuBar()->actions())
+            titles << a->text();
+        return titles;
+    }();
+    EXPECT_EQ(menus, (QStringList{"ﾌｧｲﾙ", "編集", "ブログ", "表示", "作る", "決める", "ﾍﾙﾌﾟ"}));
+    const std::pair<int, const char *> items[] = {
+        {57600, "ユーザーの新規作成"}, {32787, "ウェルログフリーからデータ移行"}, {57665, "ウェルログの終了"},
+        {32844, "記録のまとめてコピー"}, {32780, "アドバイス2"}, {32854, "料理・食品を作る"},
+        {32782, "ダイエット再スタート"}, {32853, "フェンネルソフトのホームページ"}, {57664, "ウェルログについて"}};
+    for (const auto &[id, text] : items) {
+        ASSERT_NE(frame->Action(id), nullptr) << id;
+        EXPECT_EQ(frame->Action(id)->text(), QString::fromUtf8(text)) << id;
+    }
+    EXPECT_EQ(frame->Action(cmd::NewUser)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(frame->Action(cmd::OpenUser)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    QStringList tips;
+    int separators = 0;
+    for (QAction *a : frame->ToolBar()->actions()) {
+        if (a->isSeparator())
+            ++separators;
+        else
+            tips << a->toolTip();
+    }
+    EXPECT_EQ(tips.size(), 15);
+    EXPECT_EQ(separators, 9);
+    EXPECT_EQ(tips.at(9), QStringLiteral("料理･食品を作る"));
+    EXPECT_EQ(tips.last(), QStringLiteral("ヘルプ"));
+
+    // The evaluation follows the list: enabled on a day, disabled on the blank line.
+    DayListWidget *list = frame->View()->Diary()->DayList();
+    list->SelectLine(1);
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->Action(cmd::EvaluateDay)->isEnabled());
+    list->SelectLine(2);
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->Action(cmd::EvaluateDay)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ToolbarSwitchIsKept)
+{
+    SetRegistryValue("Toolbar", "0", 1);
+    auto frame = MakeFrame();
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(frame->Action(cmd::Toolbar)->isChecked());
+    frame->Action(cmd::Toolbar)->trigger();
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
+    EXPECT_TRUE(frame->Action(cmd::Toolbar)->isChecked());
+    EXPECT_EQ(Setting("Toolbar"), "1");
+    frame->Action(cmd::Toolbar)->trigger();
+    EXPECT_EQ(Setting("Toolbar"), "0");
+}
+
+TEST_F(MainFrameTest, ClosingStoresPlacementAndAsksWhenWanted)
+{
+    SetRegistryValue("WindowSize Zoom", "0", 1);
+    SetRegistryValue("WindowSize PosX", "100", 1);
+    SetRegistryValue("WindowSize PosY", "120", 1);
+    SetRegistryValue("WindowSize Width", "900", 1);
+    SetRegistryValue("WindowSize Height", "700", 1);
+    auto frame = MakeFrame();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry().size(), QSize(900, 700));
+
+    // With the question switched on, "いいえ" in the end dialog keeps the program running.
+    SetRegistryValue("SystemCheck4", "1", 0);
+    ProgramSwitches() = LoadStartupSwitches();
+    int asked = 0;
+    SetDialogHandler(QStringLiteral("IDD_WLEND"), [&](QDialog &) {
+        ++asked;
+        return int(MsgResult::No);
+    });
+    frame->Action(cmd::Quit)->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(Setting("WindowSize Zoom"), "0");
+    EXPECT_EQ(Setting("WindowSize Width"), "900");
+    EXPECT_EQ(Setting("WindowSize Height"), "700");
+
+    SetRegistryValue("SystemCheck4", "0", 0);
+    ProgramSwitches() = LoadStartupSwitches();
+    frame->Action(cmd::Quit)->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, SmallestSizeFollowsTheList)
+{
+    auto frame = MakeFrame();
+    const int width = frame->View()->Diary()->ListBaseWidth();
+    EXPECT_EQ(frame->minimumSize(), MinimumFrameSize(width));
+}
+
+TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)
+{
+    TestEnv env;
+    std::vector<QUrl> opened;
+    SetUrlOpener([&](const QUrl &url) {
+        opened.push_back(url);
+        return true;
+    });
+    ScriptedOwner owner;
+    owner.Expect(MsgResult::No, "インターネットへ接続します。\n\nよろしいですか？", "接続確認");
+    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("https://example.jp/a b")), 0);
+    EXPECT_TRUE(opened.empty());
+
+    owner.Expect(MsgResult::Yes);
+    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("https://example.jp/page?x=1&y=2")), 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://example.jp/page?x=1&y=2"));
+
+    // Only web addresses are opened: anything else gets the browser message.
+    owner.Expect(MsgResult::Yes);
+    owner.Expect(MsgResult::Ok, "ブラウザを起動できません。\nインターネット環境を設定後に、再度お試しください。",
+                 "FennelSoftのﾎｰﾑﾍﾟｰｼﾞ");
+    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("file:///etc/passwd")), 0);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(owner.AllAnswered());
+    SetUrlOpener({});
+}
+
+TEST(HelpPages, OpenWhenInstalledSilentOtherwise)
+{
+    TestEnv env;
+    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("index")), 0);
+    env.WriteFile(QStringLiteral("help/guide/input.htm"), "<html><body>入力</body></html>");
+    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("guide/input")), 1);
+    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("../secret")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "shell_fixture.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "controls/calendar.h"
+#include "controls/dialogs.h"
+#include "platform/settings.h"
+#include "wellog/diary/diary_window.h"
+#include "wellog/shell/startup.h"
+#include "wellog/users/diary_set.h"
+#include "wellog/users/user_diary.h"
+#include "wellog/diary_fixture.h"
+
+ShellWorld::ShellWorld(QDate today) : m_env(today)
+{
+    SetRegistryValue("GUIDE", "1", 1);
+    SetRegistryValue("SystemCheck4", "0", 0);
+    ClearDialogHandlers();
+    ProgramSwitches() = LoadStartupSwitches();
+}
+
+ShellWorld::~ShellWorld()
+{
+    ClearDialogHandlers();
+    Diary().Reset();
+}
+
+void ShellWorld::AddUsers(const std::vector<std::pair<int, std::string>> &users)
+{
+    WriteUserTable(m_env, users);
+}
+
+void ShellWorld::WriteUserDiary(int number, const char *name, const std::vector<DayRecord> &days)
+{
+    WriteDiary(m_env, SampleHeader(number, name), days);
+}
+
+std::vector<DayRecord> DaysOf(std::initializer_list<const char *> keys)
+{
+    std::vector<DayRecord> days;
+    for (const char *key : keys)
+        days.push_back(Day(key));
+    return days;
+}
+
+DiaryUnderTest MakeDiaryWindow(ShellWorld &world)
+{
+    DiaryUnderTest under;
+    under.window = std::make_unique<DiaryWindow>();
+    under.window->SetMessageOwner(&world.Owner());
+    under.calendar = new WLCalendar(under.window.get(), Today());
+    under.window->SetDateBar(under.calendar);
+    under.window->resize(1000, 700);
+    under.window->show();
+    QApplication::processEvents();
+    return under;
+}
+
+DiaryUnderTest OpenFirstUser(ShellWorld &world)
+{
+    DiaryUnderTest under = MakeDiaryWindow(world);
+    const auto users = ReadUserTable();
+    EXPECT_TRUE(users && !users->empty());
+    if (users && !users->empty())
+        EXPECT_TRUE(under.window->OpenUser(users->front().record));
+    QApplication::processEvents();
+    return under;
+}
