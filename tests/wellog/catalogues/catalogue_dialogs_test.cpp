@@ -238,6 +238,29 @@ TEST_F(CatalogueDialogs, HalfWidthAndFullWidthKatakanaFindEachOther)
     EXPECT_EQ(L({"カレーライス"}), Lines(results));
 }
 
+TEST_F(CatalogueDialogs, MissingListsAndAnUnreadableCatalogueLeaveTheSearchUsable)
+{
+    QFile::remove(m_env.Path(QStringLiteral("分類1.DAT")));
+    {
+        FoodSearchDialog dialog(FoodSearchDialog::Mode::Search);
+        dialog.SetMessageOwner(&m_owner);
+        EXPECT_EQ(L({"--分類１--"}), Items(Find<QComboBox>(dialog, "category1")));
+        SearchFor(dialog, "親子");
+        EXPECT_EQ(L({"親子丼"}), Lines(Find<QListWidget>(dialog, "results")));
+    }
+    m_env.WriteFile(QStringLiteral("料理食品.DBF"), "not a table");
+    FoodSearchDialog dialog(FoodSearchDialog::Mode::Search);
+    dialog.SetMessageOwner(&m_owner);
+    SearchFor(dialog, "親子");  // no result and no offer of the other kind
+    EXPECT_EQ(0, Find<QListWidget>(dialog, "results")->count());
+    EXPECT_FALSE(Find<QPushButton>(dialog, "select")->isEnabled());
+
+    m_env.WriteFile(QStringLiteral("運動種目.DBF"), "not a table");
+    ExerciseSearchDialog exercises(ExerciseSearchDialog::Mode::Search);
+    EXPECT_EQ(1, Find<QComboBox>(exercises, "category")->count());
+    EXPECT_EQ(0, Find<QListWidget>(exercises, "results")->count());
+}
+
 TEST_F(CatalogueDialogs, ChoosingAResultLeavesItInTheSelectedFoodAndTellsItsKind)
 {
     SetDialogHandler(QStringLiteral("IDD_RYOURI_SEARCH"), [&](QDialog &d) {
