@@ -55,11 +55,14 @@ bool Fail(Owner *owner, ExerciseField field, ExerciseField *focus, const char *t
     return false;
 }
 
-// The first record whose key field holds exactly key (compared byte for byte, so no text
-// the user typed can change what is looked for); -1 when none.
+// The first live record whose key field holds exactly key (compared byte for byte, so no
+// text the user typed can change what is looked for, and skipping records marked deleted
+// as the keyed write does); -1 when none.
 long FindExactKey(const DBFRecordBlock &block, std::size_t offset, const std::string &key)
 {
     for (std::uint32_t r = 0; r < block.record_count; ++r) {
+        if (block.Record(r)[0] == '*')
+            continue;
         const std::uint8_t *field = block.Record(r) + 1 + offset;
         if (offset + key.size() < block.record_length && std::memcmp(field, key.data(), key.size()) == 0)
             return long(r);
