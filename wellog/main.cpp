@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "controls/message_owner.h"
+#include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/shell/main_frame.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
 
     InitControls();
     RegisterProgramPictures();
+    InstallDiaryPanels();
 
     {
         MessageBoxOwner owner;

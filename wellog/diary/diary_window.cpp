@@ -24,6 +24,7 @@
 #include "wellog/coaching/goal_progress.h"
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/bulk_copy.h"
+#include "wellog/diary/bulk_copy_ui.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/palette.h"
 #include "wellog/shell/commands.h"
@@ -805,9 +806,8 @@ void DiaryWindow::RunCommand(int command, int param)
         break;
     case cmd::CopyAll:
         if (!NeedUser("まとめてコピー")) {
-            const std::string text =
-                BuildBulkCopyText(Diary().Header(), Diary().Days(), ProgramSwitches().StepsAsExercise());
-            QGuiApplication::clipboard()->setText(FromCp932(text));
+            SystemTextClipboard clipboard;
+            CopyAllRecords(m_owner, Diary().Header(), Diary().Days(), ProgramSwitches().StepsAsExercise(), clipboard);
         }
         break;
     case cmd::Goals:
