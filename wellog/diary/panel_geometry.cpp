@@ -458,7 +458,7 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
     bool halfLabelAtBottom = false;
     const char *leftFormat = "%3.0lf";
     const char *rightFormat = "%.0lf";
-    std::function<bool(long long)> round;  // by tenths, or by units when perUnit
+    long long every = 10;  // round values are multiples of this many tenths (units when perUnit)
     scale.labelHeight = 12;
     scale.labelWidth = 6;
     switch (item) {
@@ -470,8 +470,7 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         start = maxValue + 99;
         offset = 10 * s + 1;
         step = 1;
-        const int every = 100 * s > 2.2 * 9 ? 50 : 100;
-        round = [every](long long v) { return v % every == 0; };
+        every = 100 * s > 2.2 * 9 ? 50 : 100;
         spacing = 9;
         gap = 100 * s;
         scale.labelHeight = 9;
@@ -485,8 +484,7 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         s = H / range * 0.1;
         start = std::round(maxValue * 10) / 10;
         offset = 5 * s + 1;
-        const bool all = range <= 2.0;
-        round = [all](long long tenths) { return all || tenths % 5 == 0; };
+        every = range <= 2.0 ? 1 : 5;
         spacing = 9;
         gap = 5 * s;
         scale.labelHeight = 9;
@@ -499,14 +497,14 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         s = H / 6 * 0.1;
         start = 6;
         offset = 6 * s + 1;
-        round = [](long long tenths) { return tenths % 10 == 0; };
+        every = 10;
         gap = 10 * s;
         break;
     case 7:
         s = H / ((maxValue + 0.5) - (minValue - 1)) * 0.1;
         start = maxValue;
         offset = 5 * s + 1;
-        round = [](long long tenths) { return tenths % 5 == 0; };
+        every = 5;
         spacing = 9;
         gap = 5 * s;
         scale.labelHeight = 9;
@@ -521,7 +519,7 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         start = 1000.0 * Truncate((maxValue + 1000) / 1000) - 1000;
         offset = 1000 * s + 1;
         step = 100;
-        round = [](long long v) { return v % 1000 == 0; };
+        every = 1000;
         spacing = 7;
         gap = 1000 * s;
         scale.labelHeight = 7;
@@ -534,14 +532,14 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         s = H * 0.2 * 0.1;
         start = 5;
         offset = 5 * s + 1;
-        round = [](long long tenths) { return tenths % 10 == 0; };
+        every = 10;
         gap = 10 * s;
         break;
     default:  // weight, body fat
         s = H / ((maxValue + 1) - (minValue - 2)) * 0.1;
         start = maxValue;
         offset = 10 * s + 1;
-        round = [](long long tenths) { return tenths % 10 == 0; };
+        every = 10;
         gap = 10 * s;
         break;
     }
@@ -550,38 +548,35 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
     scale.s = s;
     scale.pixelsPerUnit = perUnit ? s : 10 * s;
     const double stepPixels = step * scale.pixelsPerUnit;
-    int k = 1;
-    while (k * gap < spacing && k < 1000)
-        ++k;
+    // k: the smallest whole number from 1 up with spacing <= k x gap.
+    const long long k = gap > 0 ? std::clamp<long long>(std::llround(std::ceil(spacing / gap - 1e-9)), 1, 1000000000LL) : 1;
     const long long startUnits = perUnit ? std::llround(start) : std::llround(start * 10);
     const long long stepUnits = perUnit ? std::llround(step) : 1;
     const double half = scale.labelHeight / 2.0;
-    int sinceLabel = -1;  // round values since the last label; -1 before the first
+    // Only every k-th round value is labelled, so the walk steps from one labelled
+    // candidate to the next: a few dozen steps whatever the range of the values.
+    long long first = ((startUnits % every) + every) % every;
     bool haveRef = false;
-    for (long long i = 0;; ++i) {
-        const double y = top + offset + i * stepPixels;
-        if (y + (halfLabelAtBottom ? half : 0.0) >= bottom)
-            break;
-        const long long units = startUnits - i * stepUnits;
-        if (!round(units))
-            continue;
-        if (sinceLabel >= 0 && ++sinceLabel < k)
-            continue;
-        sinceLabel = 0;
-        const double value = perUnit ? double(units) : units / 10.0;
-        ScaleLabel label;
-        label.value = value;
-        label.y = y;
-        label.text = Format(side == 0 ? leftFormat : rightFormat, value);
-        label.drawn = y > top + half;
-        scale.labels.push_back(label);
-        if (!haveRef) {
-            scale.refValue = value;
-            scale.refY = y;
-            haveRef = true;
+    if (first % stepUnits == 0) {
+        const long long stride = every / stepUnits * k;
+        for (long long i = first / stepUnits; stride > 0; i += stride) {
+            const double y = top + offset + i * stepPixels;
+            if (y + (halfLabelAtBottom ? half : 0.0) >= bottom)
+                break;
+            const long long units = startUnits - i * stepUnits;
+            const double value = perUnit ? double(units) : units / 10.0;
+            ScaleLabel label;
+            label.value = value;
+            label.y = y;
+            label.text = Format(side == 0 ? leftFormat : rightFormat, value);
+            label.drawn = y > top + half;
+            scale.labels.push_back(label);
+            if (!haveRef) {
+                scale.refValue = value;
+                scale.refY = y;
+                haveRef = true;
+            }
         }
-        if (y > bottom + 10000)
-            break;
     }
     if (!haveRef) {
         scale.refValue = perUnit ? double(startUnits) : startUnits / 10.0;

@@ -256,6 +256,11 @@ TEST(GraphGeometry, ScalesOfTheItems)
     const GraphScale intake = ComputeGraphScale(3, 2400, 1500, 0, 180, 0);
     for (const ScaleLabel &label : intake.labels)
         EXPECT_EQ(std::llround(label.value) % 50, 0);
+
+    // A damaged record with an absurd value still gives a short scale at once.
+    const GraphScale absurd = ComputeGraphScale(3, 2.0e9, 1500, 0, 180, 0);
+    ASSERT_TRUE(absurd.valid);
+    EXPECT_LT(absurd.labels.size(), 40u);
 }
 
 TEST(GraphGeometry, PlannedWeightOfTheDietPlan)
