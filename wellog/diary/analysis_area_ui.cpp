@@ -38,13 +38,3 @@ GraphData MakeGraphData(const DiarySet &diary, const QList<QColor> &palette, int
     data.stripHeight = stripHeight;
     return data;
 }
-
-void PaintAnalysisArea(QPainter &painter, const QRect &area, int chartKind, const PanelData &data)
-{
-    DrawAnalysisPanel(painter, area, chartKind, data);
-}
-
-void PaintLineGraphs(QPainter &painter, const QRect &area, const GraphData &data)
-{
-    DrawLineGraphs(painter, area, data);
-}

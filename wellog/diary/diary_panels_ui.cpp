@@ -34,7 +34,7 @@ void InstallDiaryPanels()
         const int selected = window.DayList() ? window.DayList()->SelectedLine() : -1;
         const PanelData panel =
             MakePanelData(Diary(), CurrentAnalysis(), window.Colors(), window.Ascent(), selected, stepsAsExercise);
-        PaintAnalysisArea(painter, AnalysisPanelRect(window), choices.chartKind, panel);
+        DrawAnalysisPanel(painter, AnalysisPanelRect(window), choices.chartKind, panel);
 
         const QRect graphs = GraphAreaRect(window);
         // The sunken edge around the graph area.
@@ -48,6 +48,6 @@ void InstallDiaryPanels()
         const GraphData data = MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1,
                                              choices.graphItem2, choices.span, choices.graphKey, date,
                                              stepsAsExercise, stripHeight);
-        PaintLineGraphs(painter, graphs, data);
+        DrawLineGraphs(painter, graphs, data);
     });
 }

@@ -83,6 +83,24 @@ TEST(PanelRadar, ValueAreaAndRings)
     EXPECT_EQ(r.image.pixelColor(l.cx, l.cy - l.radius), c.palette[33]);
 }
 
+TEST(PanelRadar, OnlyWeightRecordedDrawsOneAxisInsideTheBox)
+{
+    ChartCase c;
+    c.header.item_body_fat = c.header.item_meals = c.header.item_exercise = c.header.item_sleep =
+        c.header.item_condition = c.header.item_steps = 0;
+    c.analysis.weight_fit_pct = 200;  // beyond the outer ring: cut at the chart box
+    const Rendered r = RenderPanel(kChartRadar, c.Data(), QSize(600, 500));
+    EXPECT_TRUE(r.Has(U("体重")));
+    EXPECT_FALSE(r.Has(U("評価")));
+    // No ring, outline or value area: the ring colours appear only in the legend.
+    int ringPixels = 0;
+    for (int y = 100; y < 495; ++y)
+        for (int x = 80; x < 595; ++x)
+            for (int entry : {33, 34, 35, 41, 6})
+                ringPixels += r.image.pixelColor(x, y) == c.palette[entry];
+    EXPECT_EQ(ringPixels, 0);
+}
+
 TEST(PanelBmi, ZonesMarkerTextsAndLegend)
 {
     ChartCase c;

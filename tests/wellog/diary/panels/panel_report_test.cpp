@@ -8,6 +8,10 @@
 
 #include "controls/drawing.h"
 #include "panel_fixture.h"
+#include "support/test_env.h"
+#include "wellog/diary/analysis_area_ui.h"
+#include "wellog/diary_fixture.h"
+#include "wellog/users/diary_set.h"
 #include "wellog/diary/panel_geometry.h"
 #include "wellog/resources/pictures_renderer.h"
 
@@ -239,6 +243,28 @@ TEST(PanelReport, AMissingPictureIsLeftOutWithoutAWindow)
     const Rendered r = c.Render(QSize(600, 500));
     EXPECT_TRUE(r.Has(U("体　　重: 65.0kg")));
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+}
+
+TEST(PanelReport, TheWindowsDataCarriesTheBasalStandardOfTheUser)
+{
+    TestEnv env;
+    WriteReferenceTables(env);
+    DiarySet diary;
+    diary.Header() = PanelHeader();
+    diary.Days() = {PanelDay("20260410", 65.0)};
+    diary.SetOpen(true);
+    AnalysisResult a;
+    a.weight_avg = 65.0;
+    a.intake_avg = 1800;
+    const PanelData data = MakePanelData(diary, a, DefaultPaletteColors(), 16, 0, false);
+    EXPECT_DOUBLE_EQ(data.basalStandard, 22.3);
+    EXPECT_TRUE(data.userOpen);
+    EXPECT_TRUE(data.lineSelected);
+    EXPECT_EQ(data.dayCount, 1);
+    // The balance uses it: 65 kg x 22.3 = 1449 kcal of basal metabolism.
+    const Rendered r = RenderPanel(kChartReport, data, QSize(600, 500));
+    EXPECT_TRUE(r.Has(QString::fromUtf8("1800kc - (1449kc + ")));
+    EXPECT_FALSE(MakePanelData(diary, a, DefaultPaletteColors(), 16, -1, false).lineSelected);
 }
 
 }  // namespace
