@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "controls/drawing.h"
 #include "wellog/diary/palette.h"
@@ -42,7 +41,7 @@ void LegendBox(QPainter &painter, PanelTextLog *log, const QRect &outer, const Q
     painter.setFont(panel::GothicFont(6, 12, true));
     const QFontMetrics fm(painter.font());
     const int y = inner.top() + (inner.height() - fm.height()) / 2;
-    panel::Text(painter, log, inner.left() + 2, y, fm.elidedText(text, Qt::ElideNone, inner.width()), color);
+    panel::Text(painter, log, inner.left() + 2, y, text, color);
     Line(painter, sampleFrom, p / 2, sampleTo, p / 2, color);
     Line(painter, sampleFrom, p / 2 - 1, sampleTo, p / 2 - 1, color);
 }
