@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int converted = ConvertOldDiary(nullptr, "12.DAT");
         const auto after = ReadSystemFile("12.DAT");
         Require(after.has_value(), "the diary is never missing");
+        // The days are carried over unchanged, damage included; the loader then finds it.
+        const auto status = DecodeDiaryFile(*after).status;
         if (converted == 1)
-            Require(DecodeDiaryFile(*after).status == DiaryFileContent::Status::Sound, "a converted diary is sound");
+            Require(status == DiaryFileContent::Status::Sound || status == DiaryFileContent::Status::Damaged,
+                    "a converted diary reads as a current diary");
         else
             Require(*after == bytes, "a failed conversion leaves the file unchanged");
     }

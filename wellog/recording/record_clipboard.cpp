@@ -145,7 +145,13 @@ std::optional<DayRecord> ReadClipboardBlock(const QByteArray &block)
 {
     if (block.size() < kClipboardBlockSize)
         return std::nullopt;
-    const qsizetype at = block.indexOf(QByteArrayView(kMarker, kMarkerSize));
+    // The marker stands 5 bytes after the text's terminator; a text that itself holds the
+    // marker (typed into a memo or the diary) must not hide it, so that place is tried first.
+    const QByteArrayView marker(kMarker, kMarkerSize);
+    const qsizetype expected = qsizetype(qstrnlen(block.constData(), uint(block.size()))) + 5;
+    qsizetype at = block.indexOf(marker);
+    if (expected + kMarkerSize <= block.size() && QByteArrayView(block.constData() + expected, kMarkerSize) == marker)
+        at = expected;
     if (at < 0 || at + kMarkerSize + qsizetype(DayRecord::kSize) > block.size())
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(block.constData()) + at + kMarkerSize;

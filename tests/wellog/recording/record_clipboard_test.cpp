@@ -152,3 +152,15 @@ TEST(RecordClipboard, TheSelectionLivesInTheSettings)
     h.item_temperature = 0;
     EXPECT_EQ(Items({1, 9}), AllowedCopySelection(Items({1, 3, 9}), h));
 }
+
+TEST(RecordClipboard, AMarkerTypedIntoTheTextDoesNotHideTheRecord)
+{
+    DayRecord d = FullDay();
+    SetFieldBytes(d.diary_text, "WELLOGEDITDATA");
+    SetFieldBytes(d.meals[0].memo, "xWELLOGEDITDATAx");
+    const auto copied = ReadClipboardBlock(BuildClipboardBlock(d, Items({1, 7, 9}), false));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(65.2, copied->weight);
+    EXPECT_EQ("WELLOGEDITDATA", FieldBytes(copied->diary_text));
+    EXPECT_EQ(3, copied->meal_count);
+}
