@@ -63,17 +63,21 @@ QPainterPath Lobe(const QRect &box, int cutY)
 void PaintHeart(QPainter &painter, int x0, int y, int bottom, int w, const QColor &color)
 {
     const int p = w / 6;
+    // Two round lobes cut at their middle and a point below them; the heart keeps its
+    // proportions in lines of any height, centred in the line.
+    const int lobe = w / 2 + 1;
+    const int height = std::min(bottom - y - 2, lobe / 2 + w / 2 + 2);
+    const int top = y + (bottom - y - height) / 2;
+    const int cut = top + lobe / 2;
+    const int point = top + height;
     const auto heart = [&](int d, const QColor &c) {
         // d = 0 the shadow, d = 1 the heart one pixel up and left of it
-        // The lobes are round whatever the line height, so the heart stays a heart.
-        const int lobeBottom = std::min(bottom + 1, y + 2 + w / 2 + 1) - d;
-        QPainterPath path = Lobe(QRect(QPoint(x0 + p - d, y + 2 - d), QPoint(x0 + p + w / 2 + 1 - d, lobeBottom)),
-                                 y + 7 - d);
-        path |= Lobe(QRect(QPoint(x0 + p + w / 2 - 5 - d, y + 2 - d), QPoint(x0 + p + w - 4 - d, lobeBottom)),
-                     y + 7 - d);
+        QPainterPath path = Lobe(QRect(x0 + p - d, top - d + 1, lobe, lobe), cut + 1 - d);
+        path |= Lobe(QRect(x0 + p + w / 2 - 5 - d, top - d + 1, lobe, lobe), cut + 1 - d);
         QPolygon triangle;
-        triangle << QPoint(x0 + p - d, y + 8 - d) << QPoint(x0 + p + w - 4 - d, y + 8 - d)
-                 << QPoint(x0 + p + w / 2 - 2 - d, bottom - d) << QPoint(x0 + p + w / 2 - 3 - d, bottom - d);
+        triangle << QPoint(x0 + p - d, cut - d) << QPoint(x0 + p + w / 2 - 5 + lobe - d, cut - d)
+                 << QPoint(x0 + p + (w / 2 - 5 + lobe) / 2 + 1 - d, point - d)
+                 << QPoint(x0 + p + (w / 2 - 5 + lobe) / 2 - d, point - d);
         QPainterPath tri;
         tri.addPolygon(triangle);
         tri.closeSubpath();

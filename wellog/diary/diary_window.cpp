@@ -146,7 +146,9 @@ DiaryWindow::DiaryWindow(QWidget *parent) : QWidget(parent)
 
     Diary().Reset();
     CurrentAnalysis() = AnalysisResult();
-    m_ascent = QFontMetrics(font()).ascent();
+    // The list, its header and the panels are sized from the ascent of the window's font;
+    // below 16 pixels the dates of the list would no longer fit their column.
+    m_ascent = std::max(QFontMetrics(font()).ascent(), 16);
 
     m_popup = new QMenu(this);
     const std::pair<const char *, int> popupItems[] = {{"入力", cmd::Input}, {"修正", cmd::Amend}, {"削除", cmd::DeleteDay}};
@@ -904,7 +906,7 @@ void DiaryWindow::GoalsCommand(int param)
     for (;;) {
         const int result = CreateModalDialog(
             this, page == 1 ? QStringLiteral("IDD_CORRECTION_TARGET") : QStringLiteral("IDD_CORRECTION_TARGET2"), mode);
-        if (result == 0 || result == -1 && page == 1)
+        if (result == 0 || (result == -1 && page == 1))
             return;
         if (page == 1 && result == 1) {
             page = 2;

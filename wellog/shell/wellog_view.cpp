@@ -12,6 +12,8 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/catalogues/catalogue_dialog.h"
+#include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/shell/commands.h"
@@ -40,7 +42,11 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     m_defaultOwner = std::make_unique<MessageBoxOwner>(m_splash);
     m_owner = owner ? owner : m_defaultOwner.get();
 
+    // The food search reads its category lists from files made from the catalogue.
+    RebuildCategoryLists();
+    // The program's dialogs by name.
     RegisterShellDialogs();
+    RegisterCatalogueDialogs();
 
     m_takku = new TAKKU(this);
     m_takku->setObjectName(QStringLiteral("TAKKU"));
