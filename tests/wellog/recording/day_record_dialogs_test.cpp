@@ -1,0 +1,618 @@
+#include <cstring>
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../diary_fixture.h"
+#include "controls/dialogs.h"
+#include "controls/edit_controls.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "support/test_env.h"
+#include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/recording/day_items.h"
+#include "wellog/recording/day_record_dialog.h"
+#include "wellog/recording/meal_entry_dialog.h"
+#include "wellog/recording/record_copy_dialog.h"
+#include "wellog/resources/pictures_renderer.h"
+#include "wellog/users/diary_set.h"
+
+namespace {
+
+template <class T>
+T *Find(const QWidget &dialog, const char *name)
+{
+    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
+void Click(const QWidget &dialog, const char *name)
+{
+    QTest::mouseClick(Find<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+// Types into a field as the keyboard does: the field's old text is replaced.
+// Time fields take their four digits over "HH:MM".
+void Type(QLineEdit *field, const QString &text)
+{
+    QWidget *window = field->window();
+    if (!window->isVisible())
+        window->show();
+    QApplication::setActiveWindow(window);
+    field->setFocus();
+    const bool time = qobject_cast<TimeEdit *>(field) != nullptr;
+    if (!time) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(field, text);
+    QString shown = field->text();
+    if (time)
+        shown.remove(QLatin1Char(':'));
+    if (shown != text)
+        ADD_FAILURE() << "typed " << text.toStdString() << ", field shows " << field->text().toStdString();
+}
+
+// A catalogue record as the food search leaves it in the selected-food buffer.
+void SelectFood(const char *code, const char *nameUtf8, char kind, const char *kcal, const char *guideUtf8 = "",
+                const char *grams = "", const char *memoUtf8 = "")
+{
+    FoodRecordData &data = SelectedFood();
+    std::memset(data.data(), ' ', data.size());
+    auto put = [&](std::size_t offset, std::size_t width, const std::string &bytes) {
+        std::memcpy(data.data() + offset, bytes.data(), std::min(width, bytes.size()));
+    };
+    put(0, 5, code);
+    put(5, 50, Sj(nameUtf8));
+    data[55] = std::uint8_t(kind);
+    put(146, 28, Sj(guideUtf8));
+    put(174, 5, kcal);
+    put(179, 5, grams);
+    put(184, 250, Sj(memoUtf8));
+}
+
+std::string Bytes(const DayRecord &day)
+{
+    std::string bytes(DayRecord::kSize, '\0');
+    day.Encode(reinterpret_cast<std::uint8_t *>(bytes.data()));
+    return bytes;
+}
+
+std::string Name50(const char *utf8)
+{
+    std::string name = Sj(utf8);
+    name.resize(50, ' ');
+    return name;
+}
+
+class RecordingDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static bool registered = false;
+        if (!registered) {
+            RegisterProgramPictures();
+            RegisterRecordingDialogs();
+            registered = true;
+        }
+        WriteExerciseCatalogue(env);
+        WriteReferenceTables(env);  // the basal metabolism standards of exercise energy
+        DiaryHeader header = SampleHeader(1);
+        header.item_body_fat = header.item_temperature = header.item_condition = 1;
+        header.item_sleep = header.item_steps = header.item_meals = header.item_exercise = 1;
+        header.sex = 0;
+        header.age = 40;
+        Diary().Reset();
+        Diary().Header() = header;
+        Diary().Days() = {Day("20261201", 61.0), Day("20261220", 60.5)};
+        Diary().SetOpen(true);
+        SetDayRecordHost({[] { return QStringLiteral("2026/12/10(木)"); }, [this] { ++daysChanged; }});
+    }
+    void TearDown() override
+    {
+        ClearDialogHandlers();
+        SetDayRecordHost({});
+        Diary().Reset();
+        EXPECT_TRUE(owner.AllAnswered());
+    }
+
+    std::unique_ptr<DayRecordDialog> Open(std::intptr_t param = 0)
+    {
+        auto dialog = std::make_unique<DayRecordDialog>(nullptr, param);
+        dialog->SetMessageOwner(&owner);
+        dialog->show();
+        return dialog;
+    }
+
+    // The diary file as written after each stored day.
+    std::vector<DayRecord> DaysOnDisk() const
+    {
+        return DecodeDiaryFile(env.ReadFile(QString::fromStdString(DiaryFileName(1)))).days;
+    }
+
+    TestEnv env;
+    ScriptedOwner owner;
+    int daysChanged = 0;
+};
+
+// The meal entry dialog opened from the day dialog: choose a meal and time, set the values, enter.
+DialogHandler EnterMeal(std::function<void(QDialog &)> fill)
+{
+    return [fill](QDialog &dialog) {
+        fill(dialog);
+        Click(dialog, "enter");
+        return dialog.result();
+    };
+}
+
+TEST_F(RecordingDialogs, RecordsADayWithMealsAndAnExerciseAndStoresItInDateOrder)
+{
+    auto day = Open();
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/10(木)"));
+    EXPECT_EQ(day->windowTitle(), QStringLiteral("一日の記録"));
+    Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("60.0"));
+
+    // Two catalogue meals through the search, which then is closed.
+    int searches = 0;
+    SetDialogHandler(QStringLiteral("IDD_RYOURI_SEARCH"), [&](QDialog &) {
+        ++searches;
+        if (searches == 1) {
+            SelectFood("00012", "ごはん", '0', "240", "茶碗1杯(150g)");
+            return 1;
+        }
+        if (searches == 2) {
+            SelectFood("01001", "ぶた肉", '1', "356", "1切れ", "150");
+            return 2;
+        }
+        return 0;
+    });
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C"), EnterMeal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("料理の入力"));
+        EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("240"));
+        Type(Find<QLineEdit>(d, "multiplier"), QStringLiteral("2.5"));
+        EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("600"));
+        Find<QLineEdit>(d, "memo")->setText(QStringLiteral("大盛り"));
+    }));
+    SetDialogHandler(QStringLiteral("IDD_INPUT_B"), EnterMeal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("食品素材の入力"));
+        EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("534"));  // 150 g of 356 kcal/100 g
+        auto *category = Find<QComboBox>(d, "category");
+        category->setCurrentIndex(2);
+        emit category->activated(2);
+        EXPECT_EQ(Find<TimeEdit>(d, "time")->Minutes(), 1140);
+        Type(Find<QLineEdit>(d, "time"), QStringLiteral("1845"));
+    }));
+    Click(*day, "IDB_EDIT_INPUT");
+    EXPECT_EQ(searches, 3);
+
+    // A hand-written snack, placed by its time between the two.
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C3"), EnterMeal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("手書料理の入力"));
+        EXPECT_EQ(Find<TimeEdit>(d, "time")->Minutes(), 1125);  // the dinner entered last: 18:45
+        Find<QLineEdit>(d, "name")->setText(QStringLiteral("手作りケーキ"));
+        auto *category = Find<QComboBox>(d, "category");
+        category->setCurrentIndex(3);
+        emit category->activated(3);
+        Type(Find<QLineEdit>(d, "energy"), QStringLiteral("320"));
+    }));
+    Click(*day, "IDB_EDIT_HANDINPUT");
+    EXPECT_EQ(day->TotalsText(),
+              QStringLiteral("朝(1): 600  昼(0):   0  夕(1): 534  間(1): 320  合計(3):1454"));
+
+    // One exercise of the catalogue, computed from its time.
+    day->SwitchTab(1);
+    int exerciseSearches = 0;
+    SetDialogHandler(QStringLiteral("IDD_SPORTS_SEARCH"), [&](QDialog &) {
+        if (++exerciseSearches > 1)
+            return 0;
+        EXPECT_TRUE(SelectExerciseByCode("3"));
+        return 1;
+    });
+    int exerciseKcal = 0;
+    SetDialogHandler(QStringLiteral("IDD_INPUT_S"), [&](QDialog &d) {
+        EXPECT_TRUE(Find<QRadioButton>(d, "compute")->isChecked());
+        Find<QCheckBox>(d, "link")->setChecked(true);
+        Type(Find<QLineEdit>(d, "start"), QStringLiteral("0700"));
+        Type(Find<QLineEdit>(d, "duration"), QStringLiteral("0030"));
+        EXPECT_EQ(Find<TimeEdit>(d, "end")->Minutes(), 450);
+        exerciseKcal = Find<QLineEdit>(d, "energy")->text().toInt();
+        Click(d, "enter");
+        return d.result();
+    });
+    Click(*day, "IDB_EDIT_INPUT");
+    EXPECT_GT(exerciseKcal, 0);
+    EXPECT_EQ(day->List()->count(), 2);
+
+    Click(*day, "IDB_EDIT_REC");
+    EXPECT_EQ(day->result(), 0);
+
+    DayRecord expected;
+    expected.SetDateKey(2026, 12, 10);
+    expected.weight = 60.0;
+    expected.meal_count = 3;
+    MealItem &rice = expected.meals[0];
+    rice.category = 0;
+    rice.time_min = 420;
+    SetFieldBytes(rice.food_code, "00012");
+    SetFieldBytes(rice.name, Name50("ごはん"));
+    SetFieldBytes(rice.unit_text, Sj("茶碗1杯(150g)"));
+    rice.kind = 1;
+    rice.portions = 2.5;
+    rice.kcal = 600;
+    rice.base_kcal = 240;
+    SetFieldBytes(rice.memo, Sj("大盛り"));
+    MealItem &cake = expected.meals[1];
+    cake.category = 3;
+    cake.time_min = 900;
+    SetFieldBytes(cake.food_code, "99999");
+    SetFieldBytes(cake.name, Sj("手作りケーキ"));
+    cake.kind = 3;
+    cake.kcal = 320;
+    MealItem &pork = expected.meals[2];
+    pork.category = 2;
+    pork.time_min = 1125;
+    SetFieldBytes(pork.food_code, "01001");
+    SetFieldBytes(pork.name, Name50("ぶた肉"));
+    SetFieldBytes(pork.unit_text, Sj("1切れ"));
+    pork.kind = 2;
+    pork.kcal = 534;
+    pork.base_kcal = 356;
+    pork.grams = 150.0;
+    expected.kcal_breakfast = 600;
+    expected.kcal_dinner = 534;
+    expected.kcal_snack = 320;
+    expected.intake_kcal = 1454;
+    expected.exercise_count = 1;
+    ExerciseItem &run = expected.exercises[0];
+    run.link_times = 1;
+    SetFieldBytes(run.exercise_code, "3    ");
+    SetFieldBytes(run.name, Sj("ジョギング"));
+    run.start_min = 420;
+    run.end_min = 450;
+    run.duration_min = 30;
+    run.kcal = exerciseKcal;
+    expected.exercise_kcal = exerciseKcal;
+
+    const auto onDisk = DaysOnDisk();
+    ASSERT_EQ(onDisk.size(), 3u);
+    EXPECT_EQ(onDisk[0].DateKey(), "20261201");
+    EXPECT_EQ(onDisk[2].DateKey(), "20261220");
+    EXPECT_EQ(Bytes(onDisk[1]), Bytes(expected));
+}
+
+TEST_F(RecordingDialogs, RegisteringChecksTheMeasurementsInOrder)
+{
+    struct Case
+    {
+        const char *weight, *fat, *temperature;
+        const char *message;  // null: stored
+    };
+    const Case cases[] = {
+        {"", "", "", "体重は20.0～200.0の間で入力してください。"},
+        {"15.0", "", "", "体重は20.0～200.0の間で入力してください。"},
+        {"200.1", "20.0", "", "体重は20.0～200.0の間で入力してください。"},
+        {"60.0", "0.5", "30.00", "体脂肪率は1.0～50.0の間で入力してください。"},
+        {"60.0", "50.1", "", "体脂肪率は1.0～50.0の間で入力してください。"},
+        {"60.0", "22.0", "33.99", "体温は34.00～42.00の間で入力してください。"},
+        {"60.0", "0", "0", nullptr},
+        {"20.0", "1.0", "42.00", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.weight) + "/" + c.fat + "/" + c.temperature);
+        auto day = Open();
+        Find<NumEdit>(*day, "weight")->SetNumberText(QString::fromUtf8(c.weight));
+        Find<NumEdit>(*day, "bodyFat")->SetNumberText(QString::fromUtf8(c.fat));
+        Find<NumEdit>(*day, "temperature")->SetNumberText(QString::fromUtf8(c.temperature));
+        if (c.message)
+            owner.Expect(MsgResult::Ok, c.message, "一日の記録");
+        const auto before = Diary().Days().size();
+        Click(*day, "IDB_EDIT_REC2");
+        EXPECT_EQ(Diary().Days().size(), before + (c.message ? 0 : 1));
+        EXPECT_EQ(day->result(), c.message ? 0 : 2);  // the stored day's position
+        EXPECT_EQ(day->isVisible(), c.message != nullptr);
+        Diary().Days() = {Day("20261201", 61.0), Day("20261220", 60.5)};
+    }
+}
+
+TEST_F(RecordingDialogs, MovingTheDateStoresAGoodDayDropsAnEmptyOneAndStopsAtABadWeight)
+{
+    auto day = Open();
+    QSpinBox *spin = day->DateSpin();
+    const int start = day->Ordinal();
+    EXPECT_EQ(start, DateOrdinal(QDate(2026, 12, 10)));
+
+    // Only a diary text: cannot be registered, and is dropped when moving on.
+    Find<QPlainTextEdit>(*day, "diary")->setPlainText(QStringLiteral("日記だけ"));
+    owner.Expect(MsgResult::Ok, "体重は20.0～200.0の間で入力してください。", "一日の記録");
+    Click(*day, "IDB_EDIT_REC");
+    spin->setValue(start + 1);
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/11(金)"));
+    EXPECT_EQ(Diary().Days().size(), 2u);
+
+    // 15.0 kg leaves the day unstored without a word.
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("15.0"));
+    spin->setValue(start + 2);
+    EXPECT_EQ(Diary().Days().size(), 2u);
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/12(土)"));
+
+    // 0.5 kg keeps the date.
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("0.5"));
+    owner.Expect(MsgResult::Ok, "体重は1.0～200.0の間で入力してください。", "一日の記録");
+    spin->setValue(start + 3);
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/12(土)"));
+    EXPECT_EQ(spin->value(), start + 2);
+
+    // A complete day is stored, breakfast comes first again and the window is told.
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("59.5"));
+    SetRegistryValue("COOKKUBUN", "2", 1);
+    spin->setValue(start + 3);
+    ASSERT_EQ(Diary().Days().size(), 3u);
+    EXPECT_EQ(Diary().Days()[1].DateKey(), "20261212");
+    EXPECT_EQ(daysChanged, 1);
+    EXPECT_EQ(ReadSetting(1, "COOKKUBUN"), "0");
+
+    // Going back shows the stored day; the empty day of 12/13 is left as it was.
+    spin->setValue(start + 2);
+    EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("59.5"));
+    EXPECT_EQ(Diary().Days().size(), 3u);
+}
+
+TEST_F(RecordingDialogs, EscapeDiscardsTheDay)
+{
+    auto day = Open(2);  // 2026-12-20
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/20(日)"));
+    EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("60.5"));
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("70.0"));
+    QTest::keyClick(day.get(), Qt::Key_Escape);
+    EXPECT_FALSE(day->isVisible());
+    EXPECT_EQ(day->result(), 0);
+    EXPECT_EQ(Diary().Days()[1].weight, 60.5);
+}
+
+TEST_F(RecordingDialogs, TheFiftiethMealEndsTheRepetition)
+{
+    DayRecord full = Day("20261210", 60.0);
+    full.meal_count = 49;
+    for (int i = 0; i < 49; ++i)
+        full.meals[std::size_t(i)] = Meal(0, 420 + i, "パン", 100);
+    Diary().Days().insert(Diary().Days().begin() + 1, full);
+    auto day = Open();
+    int searches = 0;
+    SetDialogHandler(QStringLiteral("IDD_RYOURI_SEARCH"), [&](QDialog &) {
+        ++searches;
+        SelectFood("00012", "ごはん", '0', "240");
+        return 1;
+    });
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C"), EnterMeal([](QDialog &) {}));
+    owner.Expect(MsgResult::Ok, "50件以上の料理･食品を記録できません。\n料理･食品の入力を終了します。", "料理･食品の記録");
+    Click(*day, "IDB_EDIT_INPUT");
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(day->EditedDay().MealCount(), 50);
+
+    owner.Expect(MsgResult::Ok, "50件以上の料理･食品を記録できません。", "食事の記録");
+    Click(*day, "IDB_EDIT_HANDINPUT");
+    EXPECT_EQ(searches, 1);
+}
+
+TEST_F(RecordingDialogs, DeletingTheLastItemLeavesTheEmptyLineSelected)
+{
+    DayRecord stored = Day("20261210", 60.0);
+    stored.meal_count = 2;
+    stored.meals[0] = Meal(0, 420, "パン", 200);
+    stored.meals[1] = Meal(1, 720, "うどん", 400);
+    Diary().Days().insert(Diary().Days().begin() + 1, stored);
+    auto day = Open();
+    QListWidget *list = day->List();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 2);  // the empty line after the last meal
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->text().isEmpty());
+    EXPECT_EQ(day->TotalsText(), QStringLiteral("朝(1): 200  昼(0):   0  夕(0):   0  間(0):   0  合計(1): 200"));
+    Click(*day, "IDB_EDIT_DELETE");  // on the empty line nothing happens
+    EXPECT_EQ(day->EditedDay().MealCount(), 1);
+    EXPECT_EQ(Diary().Days()[1].MealCount(), 2);  // stored only by registering
+}
+
+TEST_F(RecordingDialogs, AWeightChangeRecomputesCatalogueExercisesOnly)
+{
+    DayRecord stored = Day("20261210", 60.0);
+    stored.exercise_count = 2;
+    stored.exercises[0] = Exercise("3    ", "ジョギング", 420, 30, 0);
+    stored.exercises[1] = Exercise("99998", "草むしり", 600, 60, 123);
+    stored.exercises[1].manual_kcal = 1;
+    Diary().Days().insert(Diary().Days().begin() + 1, stored);
+    auto day = Open();
+    day->SwitchTab(1);
+    Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("60.0"));
+    const int at60 = day->EditedDay().exercises[0].kcal;
+    Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("62.0"));
+    const int at62 = day->EditedDay().exercises[0].kcal;
+    EXPECT_GT(at60, 0);
+    EXPECT_GT(at62, at60);
+    EXPECT_EQ(day->EditedDay().exercises[1].kcal, 123);
+    EXPECT_EQ(day->TotalsText(), QStringLiteral("運動消費カロリー(2):") + QString::asprintf("%4d", at62 + 123));
+    EXPECT_TRUE(day->List()->item(0)->text().contains(QString::asprintf("%5d", at62)));
+}
+
+TEST_F(RecordingDialogs, ExercisesNeedAWeight)
+{
+    auto day = Open();
+    day->SwitchTab(1);
+    SetDialogHandler(QStringLiteral("IDD_SPORTS_SEARCH"), [](QDialog &) {
+        ADD_FAILURE() << "the search opened without a weight";
+        return 0;
+    });
+    owner.Expect(MsgResult::Ok, "運動を記録するには、先に体重を入力してください。", "運動の記録");
+    Click(*day, "IDB_EDIT_INPUT");
+    owner.Expect(MsgResult::Ok, "運動を記録するには、先に体重を入力してください。", "運動の記録");
+    Click(*day, "IDB_EDIT_HANDINPUT");
+}
+
+TEST_F(RecordingDialogs, CopyWithWeightAndMealsThenPasteIntoAnotherDay)
+{
+    DayRecord source = Day("20261210", 58.4);
+    source.body_fat = 25.0;
+    source.meal_count = 1;
+    source.meals[0] = Meal(0, 420, "パン", 200);
+    SetFieldBytes(source.diary_text, Sj("元の日記"));
+    DayRecord target = Day("20261215", 61.0);
+    target.body_fat = 22.0;
+    target.meal_count = 2;
+    target.meals[0] = Meal(1, 720, "うどん", 400);
+    target.meals[1] = Meal(2, 1140, "そば", 380);
+    target.exercise_count = 1;
+    target.exercises[0] = Exercise("99998", "草むしり", 600, 60, 123);
+    Diary().Days() = {source, target};
+
+    SetDialogHandler(QStringLiteral("IDD_COPY_EDIT"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("記録のコピー"));
+        for (int n = 1; n <= 9; ++n)
+            Find<QCheckBox>(d, QStringLiteral("COPYITEM%1").arg(n).toLatin1().constData())->setChecked(n == 1 || n == 7);
+        Click(d, "copy");
+        return d.result();
+    });
+    {
+        auto day = Open(1);
+        Click(*day, "IDB_EDIT_COPY");
+        day->reject();
+    }
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("体重(kg)\t58.4\r\n\r\n○食事の記録\r\n")));
+    EXPECT_EQ(data->data(QLatin1String(kDayRecordMimeType)).size(), kClipboardBlockSize);
+
+    auto day = Open(2);
+    owner.Expect(MsgResult::Yes, "2026年12月10日の記録を貼付けます。\n\nよろしいですか？", "貼付けの確認");
+    Click(*day, "IDB_EDIT_PASTE");
+    EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("58.4"));
+    EXPECT_EQ(Find<QLineEdit>(*day, "bodyFat")->text(), QStringLiteral("22.0"));
+    EXPECT_EQ(day->EditedDay().MealCount(), 1);
+    EXPECT_EQ(day->EditedDay().ExerciseCount(), 1);
+    EXPECT_EQ(day->List()->count(), 2);
+    Click(*day, "IDB_EDIT_REC");
+    const DayRecord &stored = Diary().Days()[1];
+    EXPECT_EQ(stored.weight, 58.4);
+    EXPECT_EQ(stored.body_fat, 22.0);
+    EXPECT_EQ(stored.MealCount(), 1);
+    EXPECT_EQ(stored.intake_kcal, 200);
+    EXPECT_EQ(stored.exercise_kcal, 123);
+    EXPECT_EQ(FieldBytes(stored.diary_text), "");  // the diary was not chosen: it shows the placeholder
+}
+
+TEST_F(RecordingDialogs, ALongDiaryIsCopiedAsItsFirst254Bytes)
+{
+    auto day = Open();
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("60.0"));
+    Find<QPlainTextEdit>(*day, "diary")->setPlainText(QString(300, QLatin1Char('a')));
+    WriteCopySelection({false, false, false, false, false, false, false, false, true});
+    SetDialogHandler(QStringLiteral("IDD_COPY_EDIT"), [](QDialog &d) {
+        Click(d, "copy");
+        return d.result();
+    });
+    Click(*day, "IDB_EDIT_COPY");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), QStringLiteral("○日記\r\n") + QString(254, QLatin1Char('a')) + QStringLiteral("\r\n"));
+    const auto copied = ReadClipboardBlock(data->data(QLatin1String(kDayRecordMimeType)));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(FieldBytes(copied->diary_text).size(), 254u);
+}
+
+TEST_F(RecordingDialogs, TextOfAnotherProgramIsNoRecordToPaste)
+{
+    auto day = Open(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("体重(kg)\t58.4\r\n"));
+    owner.Expect(MsgResult::Ok, "貼付ける記録がクリップボードにありません。\n貼付けたい記録をコピーしてください。", "貼付け");
+    Click(*day, "IDB_EDIT_PASTE");
+    // A block of the right size whose marker is cut off is refused the same way.
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(kDayRecordMimeType), QByteArray(kClipboardBlockSize - 100, 'x'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    owner.Expect(MsgResult::Ok, "貼付ける記録がクリップボードにありません。\n貼付けたい記録をコピーしてください。", "貼付け");
+    Click(*day, "IDB_EDIT_PASTE");
+    EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("61.0"));
+}
+
+TEST(MealPlacing, ItemsStayInTimeOrder)
+{
+    DayRecord day;
+    day.meal_count = 2;
+    day.meals[0] = Meal(0, 420, "A", 1);
+    day.meals[1] = Meal(0, 480, "B", 2);
+    EXPECT_EQ(PlaceMealItem(day, Meal(0, 420, "C", 3), -1), 1);  // after the 7:00 item, before 8:00
+    EXPECT_EQ(FieldBytes(day.meals[1].name), "C");
+    EXPECT_EQ(day.MealCount(), 3);
+    MealItem early = day.meals[2];  // B at 8:00 moves to 6:30
+    early.time_min = 390;
+    EXPECT_EQ(PlaceMealItem(day, early, 2), 0);
+    EXPECT_EQ(FieldBytes(day.meals[0].name), "B");
+    EXPECT_EQ(day.MealCount(), 3);
+    MealItem same = day.meals[1];
+    same.kcal = 99;
+    EXPECT_EQ(PlaceMealItem(day, same, 1), 1);  // same time: stays
+    EXPECT_EQ(day.meals[1].kcal, 99);
+    EXPECT_TRUE(RemoveMealItem(day, 0));
+    EXPECT_EQ(day.MealCount(), 2);
+    EXPECT_EQ(day.meals[2].time_min, 0);
+    day.meal_count = 50;
+    EXPECT_EQ(PlaceMealItem(day, Meal(0, 1, "X", 1), -1), -1);
+}
+
+TEST_F(RecordingDialogs, DishEnergyFollowsTheMultiplierAndAMultiplierFollowsATypedEnergy)
+{
+    SelectFood("00012", "ごはん", '0', "240", "茶碗1杯");
+    MealEntryDialog dialog(nullptr, QStringLiteral("IDD_INPUT_C"), 0);
+    dialog.show();
+    auto *energy = Find<QLineEdit>(dialog, "energy");
+    Type(energy, QStringLiteral("3000"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "multiplier")->text(), QStringLiteral("9.9"));
+    EXPECT_EQ(energy->text(), QStringLiteral("3000"));
+    Find<QLineEdit>(dialog, "memo")->setFocus();
+    EXPECT_EQ(energy->text(), QStringLiteral("2376"));
+    // A snack with no remembered time starts at 15:00.
+    auto *category = Find<QComboBox>(dialog, "category");
+    category->setCurrentIndex(3);
+    emit category->activated(3);
+    EXPECT_EQ(Find<TimeEdit>(dialog, "time")->Minutes(), 900);
+
+    QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
+    dialog.adjustSize();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/meal_entry.png")));
+}
+
+TEST_F(RecordingDialogs, Screenshots)
+{
+    Diary().Days() = {FullDay()};
+    Diary().Days()[0].exercise_count = 2;
+    Diary().Days()[0].exercises[0] = Exercise("3    ", "ジョギング", 420, 30, 150);
+    Diary().Days()[0].exercises[1] = Exercise("99998", "草むしり", 600, 60, 123);
+    auto day = Open(1);
+    day->adjustSize();
+    QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
+    EXPECT_TRUE(day->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/day_record_meals.png")));
+    day->SwitchTab(1);
+    EXPECT_TRUE(day->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/day_record_exercises.png")));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+#include "platform/owner.h"
+#include "wellog/users/diary_file.h"
+
+class DayRecordDialog;
+class QSpinBox;
+class QWidget;
+
+// What the meal and exercise entry dialogs share with the day record dialog that opens them.
+
+// The day record dialog above a widget, or null when it was opened on its own.
+DayRecordDialog *EnclosingDayDialog(QWidget *widget);
+// The day being edited (the diary set's edited day when no day dialog is above).
+DayRecord &DayBeingEdited(QWidget *widget);
+// The message owner of the day dialog above, or null (a fallback owner is the caller's).
+Owner *DayDialogOwner(QWidget *widget);
+// After an item was stored: the day dialog redraws its list and totals with the item selected.
+void DayItemsChanged(QWidget *widget, int selectIndex);
+
+// The small up-down control beside a field; it never takes the focus.
+QSpinBox *MakeFieldSpin(QWidget *parent, int low, int high);
+// Moves a spin without running its reaction.
+void SetFieldSpin(QSpinBox *spin, int position);
+
+// The text with its trailing spaces cut.
+std::string TrimmedBytes(std::string text);
+// The mascot's name in picture keys ("POCO" when unknown).
+QString MascotName();

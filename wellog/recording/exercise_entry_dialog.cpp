@@ -1,0 +1,391 @@
+#include "wellog/recording/exercise_entry_dialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "controls/dialogs.h"
+#include "controls/message_owner.h"
+#include "controls/picture_controls.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "wellog/catalogues/catalogue_query.h"
+#include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/recording/body_metrics.h"
+#include "wellog/recording/day_items.h"
+#include "wellog/recording/day_record_dialog.h"
+#include "wellog/recording/entry_support_ui.h"
+#include "wellog/shell/help_web_ui.h"
+#include "wellog/users/diary_set.h"
+
+void RegisterExerciseEntryDialogs()
+{
+    RegisterDialog(QStringLiteral("IDD_INPUT_S"),
+                   [](QWidget *owner, std::intptr_t param) { return new ExerciseEntryDialog(owner, false, param); });
+    RegisterDialog(QStringLiteral("IDD_INPUT_S2"),
+                   [](QWidget *owner, std::intptr_t param) { return new ExerciseEntryDialog(owner, true, param); });
+}
+
+bool StoreExerciseItem(QWidget *parent, Owner *owner, const ExerciseItem &item, int amendIndex)
+{
+    if (item.end_min < item.start_min) {
+        ShowOwnerMessage(owner, "開始時間より終了時間が小さいです。\n終了時間を大きくして下さい。", "時間について",
+                         MsgIcon::Warning);
+        return false;
+    }
+    DayRecord &day = DayBeingEdited(parent);
+    const int at = PlaceExerciseItem(day, item, amendIndex);
+    if (at < 0)
+        return false;
+    day.exercise_kcal = ExerciseItemsKcal(day);
+    DayItemsChanged(parent, at);
+    return true;
+}
+
+ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std::intptr_t param)
+    : QDialog(parent), m_handWritten(handWritten)
+{
+    setObjectName(handWritten ? QStringLiteral("IDD_INPUT_S2") : QStringLiteral("IDD_INPUT_S"));
+    setWindowTitle(handWritten ? QStringLiteral("手書運動の入力") : QStringLiteral("運動の入力"));
+    const DayRecord &day = DayBeingEdited(parent);
+    ExerciseItem item;
+    if (param >= 1 && param <= day.ExerciseCount()) {
+        m_amend = int(param) - 1;
+        item = day.exercises[std::size_t(m_amend)];
+    }
+    if (handWritten) {
+        ClearSelectedExercise();
+    } else if (m_amend >= 0 && !SelectExerciseByCode(FieldBytes(item.exercise_code))) {
+        ClearSelectedExercise();
+    }
+    if (!handWritten) {
+        const auto entry = DecodeExerciseRecord(SelectedExercise().data(), SelectedExercise().size());
+        if (entry) {
+            m_rmr = entry->rmr;
+            m_catalogueName = TrimmedBytes(entry->name);
+            m_code.assign(reinterpret_cast<const char *>(SelectedExercise().data()), 5);
+        }
+        if (m_amend >= 0)
+            m_code = std::string(FieldBytes(item.exercise_code));
+    }
+
+    auto *top = new QHBoxLayout(this);
+    auto *form = new QVBoxLayout;
+    top->addLayout(form, 1);
+    auto *grid = new QGridLayout;
+    int row = 0;
+    if (handWritten) {
+        m_name = new StrEdit(this);
+        m_name->setObjectName(QStringLiteral("name"));
+        m_name->SetByteLimit(60);
+        m_name->setMinimumWidth(260);
+        grid->addWidget(new QLabel(QStringLiteral("運動名"), this), row, 0);
+        grid->addWidget(m_name, row++, 1, 1, 5);
+    } else {
+        m_nameLine = new QLineEdit(this);
+        m_nameLine->setObjectName(QStringLiteral("catalogueName"));
+        m_nameLine->setReadOnly(true);
+        m_nameLine->setFocusPolicy(Qt::NoFocus);
+        form->addWidget(m_nameLine);
+    }
+    form->addLayout(grid);
+
+    auto makeTime = [this](TimeEdit *&field, QSpinBox *&spin, const char *name) {
+        field = new TimeEdit(this);
+        field->setObjectName(QLatin1String(name));
+        spin = MakeFieldSpin(this, 0, 1440);
+    };
+    makeTime(m_start, m_startSpin, "start");
+    makeTime(m_end, m_endSpin, "end");
+    makeTime(m_duration, m_durationSpin, "duration");
+    grid->addWidget(new QLabel(QStringLiteral("運動時間帯"), this), row, 0);
+    grid->addWidget(m_start, row, 1);
+    grid->addWidget(m_startSpin, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("～"), this), row, 3);
+    grid->addWidget(m_end, row, 4);
+    grid->addWidget(m_endSpin, row++, 5);
+    grid->addWidget(new QLabel(QStringLiteral("運動時間"), this), row, 0);
+    grid->addWidget(m_duration, row, 1);
+    grid->addWidget(m_durationSpin, row++, 2);
+    if (!handWritten) {
+        m_compute = new QRadioButton(QStringLiteral("運動時間から運動消費カロリーを計算する"), this);
+        m_compute->setObjectName(QStringLiteral("compute"));
+        m_byHand = new QRadioButton(QStringLiteral("運動消費カロリーを手入力する"), this);
+        m_byHand->setObjectName(QStringLiteral("byHand"));
+        grid->addWidget(m_compute, row++, 0, 1, 6);
+        grid->addWidget(m_byHand, row++, 0, 1, 6);
+    }
+    m_energy = new NumEdit(this);
+    m_energy->setObjectName(QStringLiteral("energy"));
+    m_energy->SetFormat(4, 0);
+    m_energySpin = MakeFieldSpin(this, 0, 9999);
+    grid->addWidget(new QLabel(QStringLiteral("運動消費カロリー"), this), row, 0);
+    grid->addWidget(m_energy, row, 1);
+    grid->addWidget(m_energySpin, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("kcal"), this), row++, 3);
+    m_memo = new StrEdit(this);
+    m_memo->setObjectName(QStringLiteral("memo"));
+    m_memo->SetByteLimit(40);
+    grid->addWidget(new QLabel(QStringLiteral("メモ"), this), row, 0);
+    grid->addWidget(m_memo, row++, 1, 1, 5);
+    m_link = new QCheckBox(QStringLiteral("運動時間帯と運動時間を連動する"), this);
+    m_link->setObjectName(QStringLiteral("link"));
+    grid->addWidget(m_link, row++, 0, 1, 6);
+    grid->setColumnStretch(6, 1);
+
+    auto *buttons = new QHBoxLayout;
+    form->addLayout(buttons);
+    buttons->addStretch(1);
+    auto *enter = new Button2(QStringLiteral("入力"), this);
+    enter->setObjectName(QStringLiteral("enter"));
+    auto *cancel = new Button2(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *help = new Button2(QStringLiteral("ヘルプ"), this);
+    help->setObjectName(QStringLiteral("help"));
+    for (QPushButton *b : {static_cast<QPushButton *>(enter), static_cast<QPushButton *>(cancel), static_cast<QPushButton *>(help)}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(enter, &QPushButton::clicked, this, &ExerciseEntryDialog::Enter);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(1); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("guide/sportsinput")); });
+
+    // The exercise animation shows its first picture.
+    m_animation = new BmpDraw(QStringLiteral("IDB_%1_S_1_1").arg(MascotName()), this);
+    m_animation->setObjectName(QStringLiteral("SPORTPOCO"));
+    top->addWidget(m_animation, 0, Qt::AlignTop);
+
+    // Starting values.
+    m_updating = true;
+    const bool linked = ReadSettingInt(1, "SPORTS INPUT KUBUN2", 1) != 0;
+    if (m_amend >= 0) {
+        if (m_name)
+            m_name->setText(FieldText(item.name));
+        if (m_nameLine)
+            m_nameLine->setText(FieldText(item.name));
+        SetTime(m_start, m_startSpin, item.start_min);
+        SetTime(m_end, m_endSpin, item.end_min);
+        SetTime(m_duration, m_durationSpin, item.duration_min);
+        m_energy->SetNumberText(QString::asprintf("%d", item.kcal));
+        m_memo->setText(FieldText(item.memo));
+        m_link->setChecked(item.link_times != 0);
+    } else {
+        if (m_nameLine)
+            m_nameLine->setText(FromCp932(m_catalogueName));
+        SetTime(m_start, m_startSpin, 360);
+        SetTime(m_end, m_endSpin, 360);
+        SetTime(m_duration, m_durationSpin, 0);
+        m_energy->SetNumberText(QStringLiteral("0"));
+        m_link->setChecked(linked);
+    }
+    SetFieldSpin(m_energySpin, m_energy->text().toInt());
+    m_updating = false;
+    if (!handWritten) {
+        bool compute = false;
+        if (m_amend >= 0) {
+            compute = item.manual_kcal == 0;
+        } else {
+            std::string remembered;
+            const bool byHand = GetRegistryValue("SPORTS INPUT KUBUN1", remembered, 1) && remembered != "0";
+            compute = !byHand && m_rmr > 0;
+        }
+        m_compute->setEnabled(m_rmr != 0.0);
+        if (m_rmr == 0.0)
+            compute = false;
+        SetComputeMode(compute, false);
+        connect(m_compute, &QRadioButton::clicked, this, [this] { SetComputeMode(true, true); });
+        connect(m_byHand, &QRadioButton::clicked, this, [this] { SetComputeMode(false, true); });
+    }
+    connect(m_link, &QCheckBox::clicked, this, [this] { m_duration->setFocus(); });
+    connect(m_start, &QLineEdit::textChanged, this, &ExerciseEntryDialog::SpanChanged);
+    connect(m_end, &QLineEdit::textChanged, this, &ExerciseEntryDialog::SpanChanged);
+    connect(m_duration, &QLineEdit::textChanged, this, &ExerciseEntryDialog::DurationChanged);
+    connect(m_startSpin, &QSpinBox::valueChanged, this, [this](int v) { m_start->SetMinutes(v); });
+    connect(m_endSpin, &QSpinBox::valueChanged, this, [this](int v) { m_end->SetMinutes(v); });
+    connect(m_durationSpin, &QSpinBox::valueChanged, this, [this](int v) { m_duration->SetMinutes(v); });
+    connect(m_energy, &QLineEdit::textChanged, this, [this] {
+        if (!m_updating)
+            SetFieldSpin(m_energySpin, m_energy->text().toInt());
+    });
+    connect(m_energySpin, &QSpinBox::valueChanged, this,
+            [this](int v) { m_energy->SetNumberText(QString::asprintf("%u", unsigned(v))); });
+    m_memo->installEventFilter(this);
+    if (m_name)
+        m_name->installEventFilter(this);
+    PrepareJapaneseInput(m_memo);
+    if (m_name) {
+        PrepareJapaneseInput(m_name);
+        m_name->setFocus();
+    } else {
+        CloseIme(m_start);
+        m_start->setFocus();
+    }
+}
+
+ExerciseEntryDialog::~ExerciseEntryDialog() = default;
+
+Owner *ExerciseEntryDialog::MessageOwner() const
+{
+    if (Owner *owner = DayDialogOwner(parentWidget()))
+        return owner;
+    if (!m_fallbackOwner)
+        m_fallbackOwner = std::make_unique<MessageBoxOwner>(const_cast<ExerciseEntryDialog *>(this));
+    return m_fallbackOwner.get();
+}
+
+bool ExerciseEntryDialog::Computing() const
+{
+    return m_compute && m_compute->isChecked();
+}
+
+void ExerciseEntryDialog::SetComputeMode(bool compute, bool focus)
+{
+    (compute ? m_compute : m_byHand)->setChecked(true);
+    m_energy->setReadOnly(compute);
+    m_energySpin->setEnabled(!compute);
+    if (compute) {
+        Recompute();
+        if (focus)
+            m_duration->setFocus();
+    } else {
+        SetFieldSpin(m_energySpin, m_energy->text().toInt());
+        if (focus) {
+            m_energy->setFocus();
+            m_energy->setCursorPosition(int(m_energy->text().size()));
+        }
+    }
+}
+
+void ExerciseEntryDialog::Recompute()
+{
+    if (!Computing())
+        return;
+    DayRecordDialog *day = EnclosingDayDialog(parentWidget());
+    const double weight = day ? day->WeightValue() : Diary().EditedDay().weight;
+    const DiaryHeader &header = Diary().Header();
+    const int kcal = ExerciseItemKcal(weight, m_duration->Minutes(), m_rmr, m_catalogueName, header.sex, header.age);
+    m_updating = true;
+    m_energy->SetNumberText(QString::asprintf("%u", unsigned(std::max(kcal, 0))));
+    SetFieldSpin(m_energySpin, kcal);
+    m_updating = false;
+}
+
+void ExerciseEntryDialog::SetTime(TimeEdit *field, QSpinBox *spin, int minutes)
+{
+    const bool updating = m_updating;
+    m_updating = true;
+    field->SetMinutes(std::clamp(minutes, 0, 1440));
+    SetFieldSpin(spin, std::clamp(minutes, 0, 1440));
+    m_updating = updating;
+}
+
+void ExerciseEntryDialog::SpanChanged()
+{
+    if (m_updating)
+        return;
+    SetFieldSpin(m_startSpin, m_start->Minutes());
+    SetFieldSpin(m_endSpin, m_end->Minutes());
+    if (!m_link->isChecked())
+        return;
+    const int start = m_start->Minutes();
+    if (m_end->Minutes() < start)
+        SetTime(m_end, m_endSpin, start + m_duration->Minutes());
+    SetTime(m_duration, m_durationSpin, m_end->Minutes() - start);
+    Recompute();
+}
+
+void ExerciseEntryDialog::DurationChanged()
+{
+    if (m_updating)
+        return;
+    SetFieldSpin(m_durationSpin, m_duration->Minutes());
+    if (m_link->isChecked())
+        SetTime(m_end, m_endSpin, m_start->Minutes() + m_duration->Minutes());
+    Recompute();
+}
+
+void ExerciseEntryDialog::Enter()
+{
+    ExerciseItem item;
+    item.manual_kcal = Computing() ? 0 : 1;
+    item.link_times = m_link->isChecked() ? 1 : 0;
+    if (m_handWritten) {
+        SetFieldBytes(item.exercise_code, "99998");
+        SetFieldText(item.name, m_name->text());
+    } else {
+        SetFieldBytes(item.exercise_code, m_code);
+        SetFieldText(item.name, m_nameLine->text());
+    }
+    item.start_min = m_start->Minutes();
+    item.end_min = m_end->Minutes();
+    item.duration_min = m_duration->Minutes();
+    item.kcal = m_energy->text().toInt();
+    SetFieldText(item.memo, m_memo->text());
+    if (!StoreExerciseItem(parentWidget(), MessageOwner(), item, m_amend)) {
+        if (item.end_min < item.start_min) {
+            m_end->setFocus();
+            return;
+        }
+        done(1);
+        return;
+    }
+    if (!m_handWritten && m_rmr > 0)
+        SetRegistryValue("SPORTS INPUT KUBUN1", Computing() ? "0" : "1", 1);
+    SetRegistryValue("SPORTS INPUT KUBUN2", m_link->isChecked() ? "1" : "0", 1);
+    done(1);
+}
+
+QList<QWidget *> ExerciseEntryDialog::FocusOrder() const
+{
+    QList<QWidget *> order;
+    if (m_name)
+        order << m_name;
+    order << m_start << m_end << m_duration;
+    if (!Computing())
+        order << m_energy;
+    order << m_memo;
+    return order;
+}
+
+void ExerciseEntryDialog::FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (field == m_memo && enter) {
+        Enter();
+        return;
+    }
+    if (field == m_memo && key == Qt::Key_Down)
+        return;
+    MoveFieldFocus(FocusOrder(), field, key);
+}
+
+void ExerciseEntryDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        done(1);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ExerciseEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        OpenIme(static_cast<QWidget *>(watched));
+        if (watched == m_memo)
+            Recompute();
+    }
+    return QDialog::eventFilter(watched, event);
+}

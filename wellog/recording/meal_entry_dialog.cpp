@@ -1,0 +1,422 @@
+#include "wellog/recording/meal_entry_dialog.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "controls/dialogs.h"
+#include "controls/message_owner.h"
+#include "controls/picture_controls.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "wellog/catalogues/catalogue_query.h"
+#include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/recording/body_metrics.h"
+#include "wellog/recording/day_items.h"
+#include "wellog/recording/entry_support_ui.h"
+#include "wellog/shell/help_web_ui.h"
+
+namespace {
+
+std::string CookTimeName(int category)
+{
+    return "COOKTIME" + std::to_string(category + 1);
+}
+
+int RememberedTime(int category)
+{
+    return ReadSettingInt(1, CookTimeName(category), DefaultMealTime(category));
+}
+
+// The first bytes of a CP932 text, never cutting a character in two.
+std::string LeadingBytes(const std::string &text, std::size_t limit)
+{
+    std::size_t n = 0;
+    while (n < text.size()) {
+        const std::size_t step = IsCp932LeadByte(std::uint8_t(text[n])) ? 2 : 1;
+        if (n + step > limit)
+            break;
+        n += step;
+    }
+    return text.substr(0, n);
+}
+
+}  // namespace
+
+void RegisterMealEntryDialogs()
+{
+    for (const char *name : {"IDD_INPUT_C", "IDD_INPUT_C2", "IDD_INPUT_B", "IDD_INPUT_B2", "IDD_INPUT_C3"}) {
+        const QString templateName = QLatin1String(name);
+        RegisterDialog(templateName, [templateName](QWidget *owner, std::intptr_t param) {
+            return new MealEntryDialog(owner, templateName, param);
+        });
+    }
+}
+
+int StoreMealItem(QWidget *parent, const MealItem &item, int amendIndex)
+{
+    DayRecord &day = DayBeingEdited(parent);
+    const int at = PlaceMealItem(day, item, amendIndex);
+    if (at < 0)
+        return -1;
+    ApplyIntakeSums(day);
+    DayItemsChanged(parent, at);
+    return at;
+}
+
+MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, std::intptr_t param)
+    : QDialog(parent)
+{
+    setObjectName(templateName);
+    m_kind = templateName.startsWith(QLatin1String("IDD_INPUT_B")) ? Kind::Material
+             : templateName == QLatin1String("IDD_INPUT_C3")     ? Kind::HandWritten
+                                                                 : Kind::Dish;
+    const bool withMemo = templateName.endsWith(QLatin1Char('2'));
+    const DayRecord &day = DayBeingEdited(parent);
+    if (param >= 1 && param <= day.MealCount())
+        m_amend = int(param) - 1;
+
+    const char *titles[3][2] = {{"料理の入力", "料理の修正"}, {"食品素材の入力", "食品素材の修正"}, {"手書料理の入力", "手書料理の修正"}};
+    setWindowTitle(QString::fromUtf8(titles[int(m_kind)][m_amend >= 0 ? 1 : 0]));
+
+    // The values the dialog starts from: the item amended, or the chosen catalogue entry.
+    std::string catalogueMemo;
+    if (m_amend >= 0) {
+        m_item = day.meals[std::size_t(m_amend)];
+        m_catalogueKcal = m_item.base_kcal;
+    } else if (m_kind == Kind::HandWritten) {
+        SetFieldBytes(m_item.food_code, "99999");
+        m_item.kind = 3;
+    } else {
+        const auto &data = SelectedFood();
+        const auto entry = DecodeFoodRecord(data.data(), data.size());
+        SetFieldBytes(m_item.food_code, std::string_view(reinterpret_cast<const char *>(data.data()), 5));
+        SetFieldBytes(m_item.name, std::string_view(reinterpret_cast<const char *>(data.data()) + 5, 50));
+        if (entry) {
+            SetFieldBytes(m_item.unit_text, TrimmedBytes(entry->guide));
+            m_item.kind = std::uint8_t(std::clamp(entry->kind - '0', 0, 1) + 1);
+            m_catalogueKcal = entry->kcal;
+            m_item.grams = entry->guide_grams;
+            catalogueMemo = TrimmedBytes(entry->memo);
+        }
+        m_item.base_kcal = std::int32_t(m_catalogueKcal);
+    }
+
+    auto *top = new QHBoxLayout(this);
+    auto *form = new QVBoxLayout;
+    top->addLayout(form, 1);
+    auto *grid = new QGridLayout;
+    int row = 0;
+    if (m_kind == Kind::HandWritten) {
+        m_name = new StrEdit(this);
+        m_name->setObjectName(QStringLiteral("name"));
+        m_name->setText(FieldText(m_item.name));
+        m_name->setMinimumWidth(260);
+        grid->addWidget(new QLabel(QStringLiteral("料理名"), this), row, 0);
+        grid->addWidget(m_name, row++, 1, 1, 3);
+    } else {
+        auto *name = new QLineEdit(FieldText(m_item.name).trimmed(), this);
+        name->setObjectName(QStringLiteral("catalogueName"));
+        name->setReadOnly(true);
+        name->setFocusPolicy(Qt::NoFocus);
+        form->addWidget(name);
+        auto *guide = new QLabel(FromCp932(LeadingBytes(std::string(FieldBytes(m_item.unit_text)), 24)), this);
+        guide->setObjectName(QStringLiteral("guide"));
+        form->addWidget(guide);
+        if (withMemo) {
+            auto *memo = new QPlainTextEdit(FromCp932(catalogueMemo), this);
+            memo->setObjectName(QStringLiteral("catalogueMemo"));
+            memo->setReadOnly(true);
+            memo->setFocusPolicy(Qt::NoFocus);
+            memo->setFixedHeight(70);
+            form->addWidget(memo);
+        }
+    }
+    form->addLayout(grid);
+
+    m_category = new ComboBox2(this);
+    m_category->setObjectName(QStringLiteral("category"));
+    for (int c = 0; c < 4; ++c)
+        m_category->addItem(MealCategoryName(c));
+    grid->addWidget(new QLabel(QStringLiteral("食事区分"), this), row, 0);
+    grid->addWidget(m_category, row++, 1);
+    m_time = new TimeEdit(this);
+    m_time->setObjectName(QStringLiteral("time"));
+    m_timeSpin = MakeFieldSpin(this, 0, 1440);
+    grid->addWidget(new QLabel(QStringLiteral("食事時間"), this), row, 0);
+    grid->addWidget(m_time, row, 1);
+    grid->addWidget(m_timeSpin, row++, 2);
+
+    auto addNumber = [&](const char *label, NumEdit *&field, QSpinBox *&spin, int integers, int decimals, int high,
+                         const char *unit, const char *objectName) {
+        field = new NumEdit(this);
+        field->setObjectName(QLatin1String(objectName));
+        field->SetFormat(integers, decimals);
+        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        grid->addWidget(field, row, 1);
+        if (high > 0) {
+            spin = MakeFieldSpin(this, 0, high);
+            grid->addWidget(spin, row, 2);
+        }
+        if (unit[0])
+            grid->addWidget(new QLabel(QString::fromUtf8(unit), this), row, 3);
+        ++row;
+    };
+    if (m_kind == Kind::Dish)
+        addNumber("倍　　率", m_multiplier, m_multiplierSpin, 1, 1, 99, "", "multiplier");
+    if (m_kind == Kind::Material) {
+        addNumber("分　　量", m_amount, m_amountSpin, 3, 1, 9999, "g", "amount");
+        QSpinBox *none = nullptr;
+        addNumber("カロリー", m_energy, none, 4, 0, 0, "kcal", "energy");
+        m_energy->setReadOnly(true);
+        m_energy->setFocusPolicy(Qt::NoFocus);
+    } else {
+        addNumber("摂取カロリー", m_energy, m_energySpin, 4, 0, 9999, "kcal", "energy");
+    }
+    m_memo = new StrEdit(this);
+    m_memo->setObjectName(QStringLiteral("memo"));
+    m_memo->SetByteLimit(40);
+    grid->addWidget(new QLabel(QStringLiteral("メ　　モ"), this), row, 0);
+    grid->addWidget(m_memo, row++, 1, 1, 3);
+    grid->setColumnStretch(4, 1);
+
+    auto *buttons = new QHBoxLayout;
+    form->addLayout(buttons);
+    buttons->addStretch(1);
+    auto *enter = new Button2(QStringLiteral("入力"), this);
+    enter->setObjectName(QStringLiteral("enter"));
+    auto *cancel = new Button2(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *help = new Button2(QStringLiteral("ヘルプ"), this);
+    help->setObjectName(QStringLiteral("help"));
+    for (QPushButton *b : {static_cast<QPushButton *>(enter), static_cast<QPushButton *>(cancel), static_cast<QPushButton *>(help)}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(enter, &QPushButton::clicked, this, &MealEntryDialog::Enter);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("guide/cookinput")); });
+
+    // The meal animation shows its first picture.
+    m_animation = new BmpDraw(QStringLiteral("IDB_%1_M_1_1").arg(MascotName()), this);
+    m_animation->setObjectName(QStringLiteral("MEALPOCO"));
+    top->addWidget(m_animation, 0, Qt::AlignTop);
+
+    // Starting values.
+    int category = 0;
+    int time = 0;
+    if (m_amend >= 0) {
+        category = std::clamp(int(m_item.category), 0, 3);
+        time = m_item.time_min;
+        m_memo->setText(FieldText(m_item.memo));
+    } else {
+        category = std::clamp(ReadSettingInt(1, "COOKKUBUN", 0), 0, 3);
+        time = RememberedTime(category);
+    }
+    m_updating = true;
+    m_category->setCurrentIndex(category);
+    m_time->SetMinutes(time);
+    SetFieldSpin(m_timeSpin, time);
+    if (m_kind == Kind::Dish) {
+        if (m_amend >= 0) {
+            m_multiplier->SetNumberText(QString::asprintf("%.1lf", m_item.portions));
+            m_energy->SetNumberText(QString::asprintf("%d", m_item.kcal));
+        } else {
+            m_multiplier->SetNumberText(QStringLiteral("1.0"));
+            m_energy->SetNumberText(QString::number(m_catalogueKcal));
+        }
+        SetFieldSpin(m_multiplierSpin, int(m_multiplier->text().toDouble() * 10 + 0.5));
+        SetFieldSpin(m_energySpin, m_energy->text().toInt());
+    } else if (m_kind == Kind::Material) {
+        m_amount->SetNumberText(QString::asprintf(m_amend >= 0 ? "%5.1lf" : "%.1lf", m_item.grams).trimmed());
+        SetFieldSpin(m_amountSpin, int(m_item.grams * 10 + 0.5));
+    } else {
+        m_energy->SetNumberText(m_amend >= 0 ? QString::number(m_item.kcal) : QStringLiteral("0"));
+        SetFieldSpin(m_energySpin, m_energy->text().toInt());
+    }
+    m_updating = false;
+    if (m_kind == Kind::Material)
+        AmountChanged();
+
+    connect(m_category, &QComboBox::activated, this, &MealEntryDialog::CategoryChosen);
+    connect(m_time, &QLineEdit::textChanged, this, [this] {
+        if (m_time->hasFocus())
+            SetFieldSpin(m_timeSpin, m_time->Minutes());
+    });
+    connect(m_timeSpin, &QSpinBox::valueChanged, this, [this](int v) { m_time->SetMinutes(v); });
+    if (m_multiplier) {
+        connect(m_multiplier, &QLineEdit::textChanged, this, &MealEntryDialog::MultiplierChanged);
+        connect(m_multiplierSpin, &QSpinBox::valueChanged, this,
+                [this](int v) { m_multiplier->SetNumberText(QString::asprintf("%.1lf", v / 10.0)); });
+    }
+    if (m_energySpin) {
+        connect(m_energy, &QLineEdit::textChanged, this, &MealEntryDialog::EnergyTyped);
+        connect(m_energySpin, &QSpinBox::valueChanged, this,
+                [this](int v) { m_energy->SetNumberText(QString::number(v)); });
+    }
+    if (m_amount) {
+        connect(m_amount, &QLineEdit::textChanged, this, &MealEntryDialog::AmountChanged);
+        connect(m_amountSpin, &QSpinBox::valueChanged, this,
+                [this](int v) { m_amount->SetNumberText(QString::asprintf("%.1lf", v / 10.0)); });
+    }
+    for (QWidget *field : FocusOrder())
+        field->installEventFilter(this);
+    PrepareJapaneseInput(m_memo);
+    if (m_name)
+        PrepareJapaneseInput(m_name);
+    (m_name ? static_cast<QWidget *>(m_name) : m_category)->setFocus();
+}
+
+MealEntryDialog::~MealEntryDialog() = default;
+
+Owner *MealEntryDialog::MessageOwner() const
+{
+    if (Owner *owner = DayDialogOwner(parentWidget()))
+        return owner;
+    if (!m_fallbackOwner)
+        m_fallbackOwner = std::make_unique<MessageBoxOwner>(const_cast<MealEntryDialog *>(this));
+    return m_fallbackOwner.get();
+}
+
+QList<QWidget *> MealEntryDialog::FocusOrder() const
+{
+    QList<QWidget *> order;
+    if (m_name)
+        order << m_name;
+    order << m_category << m_time;
+    if (m_multiplier)
+        order << m_multiplier;
+    if (m_amount)
+        order << m_amount;
+    if (m_energySpin)
+        order << m_energy;
+    order << m_memo;
+    return order;
+}
+
+void MealEntryDialog::CategoryChosen(int category)
+{
+    const int time = RememberedTime(category);
+    m_time->SetMinutes(time);
+    SetFieldSpin(m_timeSpin, time);
+    BringDownToLimit();
+}
+
+void MealEntryDialog::MultiplierChanged()
+{
+    SetFieldSpin(m_multiplierSpin, int(m_multiplier->text().toDouble() * 10 + 0.5));
+    if (m_updating)
+        return;
+    const int energy = DishKcal(m_catalogueKcal, m_multiplier->text().toDouble());
+    m_updating = true;
+    m_energy->SetNumberText(energy > 9999 ? QStringLiteral("9999") : QString::asprintf("%u", unsigned(energy)));
+    SetFieldSpin(m_energySpin, std::min(energy, 9999));
+    m_updating = false;
+}
+
+void MealEntryDialog::EnergyTyped()
+{
+    SetFieldSpin(m_energySpin, m_energy->text().toInt());
+    if (m_updating || !m_multiplier || !m_energy->hasFocus())
+        return;
+    // The multiplier follows a typed energy; the energy is not recomputed from it.
+    const double k = double(std::uint16_t(m_catalogueKcal));
+    const double e = m_energy->text().toDouble();
+    const double m = k > 0 ? e / k : (e > 0 ? 10.0 : 0.0);
+    m_updating = true;
+    m_multiplier->SetNumberText(m > 9.9 ? QStringLiteral("9.9") : QString::asprintf("%2.1lf", m).trimmed());
+    SetFieldSpin(m_multiplierSpin, int(std::min(m, 9.9) * 10 + 0.5));
+    m_updating = false;
+}
+
+void MealEntryDialog::BringDownToLimit()
+{
+    // An energy typed above 9.9 servings is brought back to 9.9 servings.
+    if (!m_multiplier || m_multiplier->text() != QLatin1String("9.9"))
+        return;
+    m_updating = true;
+    const int energy = DishKcal(m_catalogueKcal, 9.9);
+    m_energy->SetNumberText(QString::asprintf("%u", unsigned(energy)));
+    SetFieldSpin(m_energySpin, energy);
+    m_updating = false;
+}
+
+void MealEntryDialog::AmountChanged()
+{
+    const double grams = m_amount->text().toDouble();
+    SetFieldSpin(m_amountSpin, int(grams * 10 + 0.5));
+    m_energy->SetNumberText(QString::asprintf("%d", FoodMaterialKcal(grams, double(m_catalogueKcal))));
+}
+
+void MealEntryDialog::Enter()
+{
+    MealItem item = m_item;
+    if (m_kind == Kind::HandWritten) {
+        const std::string name = ToCp932(m_name->text());
+        const char *problem = name.empty() ? "料理名を入力してください。"
+                              : name.size() > 50 ? "料理名は50文字(半角)以内で入力してください。"
+                                                 : nullptr;
+        if (problem) {
+            ShowOwnerMessage(MessageOwner(), problem, "確認", MsgIcon::Information);
+            m_name->setFocus();
+            return;
+        }
+        item = MealItem{};
+        SetFieldBytes(item.food_code, "99999");
+        SetFieldBytes(item.name, name);
+        item.kind = 3;
+    }
+    item.category = std::uint8_t(std::clamp(m_category->currentIndex(), 0, 3));
+    item.time_min = m_time->Minutes();
+    item.kcal = m_energy->text().toInt();
+    item.portions = m_kind == Kind::Dish ? m_multiplier->text().toDouble() : 0.0;
+    item.grams = m_kind == Kind::Material ? m_amount->text().toDouble() : 0.0;
+    if (m_kind != Kind::HandWritten)
+        item.base_kcal = std::int32_t(m_catalogueKcal);
+    SetFieldText(item.memo, m_memo->text());
+    if (StoreMealItem(parentWidget(), item, m_amend) < 0) {
+        done(0);
+        return;
+    }
+    SetRegistryValue(CookTimeName(item.category), std::to_string(item.time_min), 1);
+    SetRegistryValue("COOKKUBUN", std::to_string(item.category), 1);
+    done(1);
+}
+
+void MealEntryDialog::FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers)
+{
+    const QList<QWidget *> order = FocusOrder();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (field == m_memo && enter) {
+        Enter();
+        return;
+    }
+    if (field == m_memo && key == Qt::Key_Down)
+        return;
+    MoveFieldFocus(order, field, key);
+}
+
+void MealEntryDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool MealEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched != m_energy)
+        BringDownToLimit();
+    if (event->type() == QEvent::FocusIn && (watched == m_memo || watched == m_name))
+        OpenIme(static_cast<QWidget *>(watched));
+    return QDialog::eventFilter(watched, event);
+}
