@@ -1,9 +1,15 @@
 #include "wellog/recording/entry_support_ui.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "controls/edit_controls.h"
+#include "controls/message_owner.h"
 #include "wellog/recording/day_record_dialog.h"
+#include "wellog/shell/help_web_ui.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/users/diary_set.h"
 
@@ -26,6 +32,40 @@ Owner *DayDialogOwner(QWidget *widget)
 {
     DayRecordDialog *dialog = EnclosingDayDialog(widget);
     return dialog ? dialog->MessageOwner() : nullptr;
+}
+
+Owner *EntryMessageOwner(QWidget *dialog, std::unique_ptr<Owner> &fallback)
+{
+    if (Owner *owner = DayDialogOwner(dialog->parentWidget()))
+        return owner;
+    if (!fallback)
+        fallback = std::make_unique<MessageBoxOwner>(dialog);
+    return fallback.get();
+}
+
+QHBoxLayout *MakeEntryButtons(QDialog *dialog, const QString &helpTopic, std::function<void()> enter,
+                              int cancelResult)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    struct Spec
+    {
+        const char *text, *name;
+        std::function<void()> run;
+    };
+    const Spec specs[] = {
+        {"入力", "enter", std::move(enter)},
+        {"ｷｬﾝｾﾙ", "cancel", [dialog, cancelResult] { dialog->done(cancelResult); }},
+        {"ヘルプ", "help", [dialog, helpTopic] { ShowHelpTopic(dialog, helpTopic); }},
+    };
+    for (const Spec &spec : specs) {
+        auto *button = new Button2(QString::fromUtf8(spec.text), dialog);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, dialog, spec.run);
+        row->addWidget(button);
+    }
+    return row;
 }
 
 void DayItemsChanged(QWidget *widget, int selectIndex)

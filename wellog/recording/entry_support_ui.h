@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QString>
@@ -8,6 +10,8 @@
 #include "wellog/users/diary_file.h"
 
 class DayRecordDialog;
+class QDialog;
+class QHBoxLayout;
 class QSpinBox;
 class QWidget;
 
@@ -19,6 +23,11 @@ DayRecordDialog *EnclosingDayDialog(QWidget *widget);
 DayRecord &DayBeingEdited(QWidget *widget);
 // The message owner of the day dialog above, or null (a fallback owner is the caller's).
 Owner *DayDialogOwner(QWidget *widget);
+// The day dialog's owner, else one made for dialog and kept in fallback.
+Owner *EntryMessageOwner(QWidget *dialog, std::unique_ptr<Owner> &fallback);
+// The "入力", "ｷｬﾝｾﾙ" and "ヘルプ" row of an entry dialog; cancelling closes with cancelResult.
+QHBoxLayout *MakeEntryButtons(QDialog *dialog, const QString &helpTopic, std::function<void()> enter,
+                              int cancelResult);
 // After an item was stored: the day dialog redraws its list and totals with the item selected.
 void DayItemsChanged(QWidget *widget, int selectIndex);
 

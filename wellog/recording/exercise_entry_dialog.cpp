@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
-#include "controls/message_owner.h"
 #include "controls/picture_controls.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -23,7 +22,6 @@
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/recording/entry_support_ui.h"
-#include "wellog/shell/help_web_ui.h"
 #include "wellog/users/diary_set.h"
 
 void RegisterExerciseEntryDialogs()
@@ -141,22 +139,7 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
     grid->addWidget(m_link, row++, 0, 1, 6);
     grid->setColumnStretch(6, 1);
 
-    auto *buttons = new QHBoxLayout;
-    form->addLayout(buttons);
-    buttons->addStretch(1);
-    auto *enter = new Button2(QStringLiteral("入力"), this);
-    enter->setObjectName(QStringLiteral("enter"));
-    auto *cancel = new Button2(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *help = new Button2(QStringLiteral("ヘルプ"), this);
-    help->setObjectName(QStringLiteral("help"));
-    for (QPushButton *b : {static_cast<QPushButton *>(enter), static_cast<QPushButton *>(cancel), static_cast<QPushButton *>(help)}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(enter, &QPushButton::clicked, this, &ExerciseEntryDialog::Enter);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(1); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("guide/sportsinput")); });
+    form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/sportsinput"), [this] { Enter(); }, 1));
 
     // The exercise animation shows its first picture.
     m_animation = new BmpDraw(QStringLiteral("IDB_%1_S_1_1").arg(MascotName()), this);
@@ -234,11 +217,7 @@ ExerciseEntryDialog::~ExerciseEntryDialog() = default;
 
 Owner *ExerciseEntryDialog::MessageOwner() const
 {
-    if (Owner *owner = DayDialogOwner(parentWidget()))
-        return owner;
-    if (!m_fallbackOwner)
-        m_fallbackOwner = std::make_unique<MessageBoxOwner>(const_cast<ExerciseEntryDialog *>(this));
-    return m_fallbackOwner.get();
+    return EntryMessageOwner(const_cast<ExerciseEntryDialog *>(this), m_fallbackOwner);
 }
 
 bool ExerciseEntryDialog::Computing() const

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
-#include "controls/message_owner.h"
 #include "controls/picture_controls.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -21,7 +20,6 @@
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/entry_support_ui.h"
-#include "wellog/shell/help_web_ui.h"
 
 namespace {
 
@@ -187,22 +185,7 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     grid->addWidget(m_memo, row++, 1, 1, 3);
     grid->setColumnStretch(4, 1);
 
-    auto *buttons = new QHBoxLayout;
-    form->addLayout(buttons);
-    buttons->addStretch(1);
-    auto *enter = new Button2(QStringLiteral("入力"), this);
-    enter->setObjectName(QStringLiteral("enter"));
-    auto *cancel = new Button2(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *help = new Button2(QStringLiteral("ヘルプ"), this);
-    help->setObjectName(QStringLiteral("help"));
-    for (QPushButton *b : {static_cast<QPushButton *>(enter), static_cast<QPushButton *>(cancel), static_cast<QPushButton *>(help)}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(enter, &QPushButton::clicked, this, &MealEntryDialog::Enter);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("guide/cookinput")); });
+    form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/cookinput"), [this] { Enter(); }, 0));
 
     // The meal animation shows its first picture.
     m_animation = new BmpDraw(QStringLiteral("IDB_%1_M_1_1").arg(MascotName()), this);
@@ -278,11 +261,7 @@ MealEntryDialog::~MealEntryDialog() = default;
 
 Owner *MealEntryDialog::MessageOwner() const
 {
-    if (Owner *owner = DayDialogOwner(parentWidget()))
-        return owner;
-    if (!m_fallbackOwner)
-        m_fallbackOwner = std::make_unique<MessageBoxOwner>(const_cast<MealEntryDialog *>(this));
-    return m_fallbackOwner.get();
+    return EntryMessageOwner(const_cast<MealEntryDialog *>(this), m_fallbackOwner);
 }
 
 QList<QWidget *> MealEntryDialog::FocusOrder() const

@@ -27,6 +27,7 @@
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/day_record_dialog.h"
+#include "wellog/recording/exercise_entry_dialog.h"
 #include "wellog/recording/meal_entry_dialog.h"
 #include "wellog/recording/record_copy_dialog.h"
 #include "wellog/resources/pictures_renderer.h"
@@ -56,6 +57,7 @@ void Type(QLineEdit *field, const QString &text)
     if (!window->isVisible())
         window->show();
     QApplication::setActiveWindow(window);
+    field->clearFocus();  // typing starts afresh at the field's first position
     field->setFocus();
     const bool time = qobject_cast<TimeEdit *>(field) != nullptr;
     if (!time) {
@@ -599,6 +601,55 @@ TEST_F(RecordingDialogs, DishEnergyFollowsTheMultiplierAndAMultiplierFollowsATyp
     QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
     dialog.adjustSize();
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/meal_entry.png")));
+}
+
+TEST_F(RecordingDialogs, ExerciseTimesFollowTheLinkAndAnEndBeforeTheStartIsRefused)
+{
+    auto day = Open();
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("60.0"));
+    day->SwitchTab(1);
+    ASSERT_TRUE(SelectExerciseByCode("1"));
+    {
+        ExerciseEntryDialog dialog(day.get(), false, 0);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("運動の入力"));
+        Find<QCheckBox>(dialog, "link")->setChecked(true);
+        Type(Find<QLineEdit>(dialog, "start"), QStringLiteral("0700"));
+        Type(Find<QLineEdit>(dialog, "duration"), QStringLiteral("0045"));
+        EXPECT_EQ(Find<TimeEdit>(dialog, "end")->Minutes(), 465);
+        Find<TimeEdit>(dialog, "end")->SetMinutes(390);  // as the spin sets it
+        EXPECT_EQ(Find<TimeEdit>(dialog, "end")->Minutes(), 465);  // start + exercise time again
+        EXPECT_EQ(Find<TimeEdit>(dialog, "duration")->Minutes(), 45);
+
+        Find<QCheckBox>(dialog, "link")->setChecked(false);
+        Type(Find<QLineEdit>(dialog, "end"), QStringLiteral("0630"));
+        owner.Expect(MsgResult::Ok, "開始時間より終了時間が小さいです。\n終了時間を大きくして下さい。", "時間について");
+        dialog.Enter();
+        EXPECT_EQ(day->EditedDay().ExerciseCount(), 0);
+        Type(Find<QLineEdit>(dialog, "end"), QStringLiteral("0730"));
+        Type(Find<QLineEdit>(dialog, "duration"), QStringLiteral("0100"));
+        dialog.Enter();  // with the link off the times are stored as typed
+        EXPECT_EQ(dialog.result(), 1);
+    }
+    const ExerciseItem &walk = day->EditedDay().exercises[0];
+    EXPECT_EQ(walk.start_min, 420);
+    EXPECT_EQ(walk.end_min, 450);
+    EXPECT_EQ(walk.duration_min, 60);
+    EXPECT_EQ(walk.manual_kcal, 0);
+    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN1"), "0");
+    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN2"), "0");
+
+    // An exercise without an RMR value is typed by hand and does not change the remembered mode.
+    ASSERT_TRUE(SelectExerciseByCode("2"));
+    ExerciseEntryDialog sleep(day.get(), false, 0);
+    EXPECT_FALSE(Find<QRadioButton>(sleep, "compute")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>(sleep, "byHand")->isChecked());
+    Type(Find<QLineEdit>(sleep, "energy"), QStringLiteral("55"));
+    sleep.Enter();
+    EXPECT_EQ(day->EditedDay().ExerciseCount(), 2);
+    EXPECT_EQ(day->EditedDay().exercises[0].kcal, 55);  // 6:00 comes before 7:00
+    EXPECT_EQ(day->EditedDay().exercises[0].manual_kcal, 1);
+    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN1"), "0");
+    EXPECT_EQ(day->List()->count(), 3);
 }
 
 TEST_F(RecordingDialogs, Screenshots)
