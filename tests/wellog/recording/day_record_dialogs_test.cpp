@@ -652,6 +652,54 @@ TEST_F(RecordingDialogs, ExerciseTimesFollowTheLinkAndAnEndBeforeTheStartIsRefus
     EXPECT_EQ(day->List()->count(), 3);
 }
 
+TEST_F(RecordingDialogs, AmendingAMealByItsKindMovesItOnlyWhenItsTimeChanges)
+{
+    DayRecord stored = Day("20261210", 60.0);
+    stored.meal_count = 3;
+    stored.meals[0] = Meal(0, 420, "パン", 200);
+    stored.meals[1] = Meal(0, 480, "ごはん", 240);
+    stored.meals[2] = Meal(1, 720, "うどん", 400);
+    stored.meals[2].kind = 3;
+    SetFieldBytes(stored.meals[2].food_code, "99999");
+    Diary().Days().insert(Diary().Days().begin() + 1, stored);
+    auto day = Open();
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C"), EnterMeal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("料理の修正"));
+        EXPECT_EQ(Find<QLineEdit>(d, "multiplier")->text(), QStringLiteral("1.0"));
+        Type(Find<QLineEdit>(d, "time"), QStringLiteral("0630"));
+    }));
+    day->List()->setCurrentRow(1);
+    QTest::keyClick(day->List(), Qt::Key_F2);
+    EXPECT_EQ(FieldBytes(day->EditedDay().meals[0].name), Sj("ごはん"));
+    EXPECT_EQ(day->EditedDay().meals[0].time_min, 390);
+    EXPECT_EQ(day->List()->currentRow(), 0);
+    EXPECT_EQ(day->EditedDay().MealCount(), 3);
+
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C3"), EnterMeal([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("手書料理の修正"));
+        Type(Find<QLineEdit>(d, "energy"), QStringLiteral("450"));
+    }));
+    day->List()->setCurrentRow(2);
+    Click(*day, "IDB_EDIT_AMEND");
+    EXPECT_EQ(day->EditedDay().meals[2].kcal, 450);
+    EXPECT_EQ(FieldBytes(day->EditedDay().meals[2].name), Sj("うどん"));
+
+    // A hand-written dish needs a name of at most 50 bytes.
+    SetDialogHandler(QStringLiteral("IDD_INPUT_C3"), [this](QDialog &d) {
+        auto *name = Find<QLineEdit>(d, "name");
+        name->setText(QString());
+        owner.Expect(MsgResult::Ok, "料理名を入力してください。", "確認");
+        Click(d, "enter");
+        name->setText(QString(26, QChar(0x3042)));  // 52 bytes
+        owner.Expect(MsgResult::Ok, "料理名は50文字(半角)以内で入力してください。", "確認");
+        Click(d, "enter");
+        Click(d, "cancel");
+        return d.result();
+    });
+    Click(*day, "IDB_EDIT_HANDINPUT");
+    EXPECT_EQ(day->EditedDay().MealCount(), 3);
+}
+
 TEST_F(RecordingDialogs, Screenshots)
 {
     Diary().Days() = {FullDay()};
