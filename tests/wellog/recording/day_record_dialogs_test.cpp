@@ -389,6 +389,37 @@ TEST_F(RecordingDialogs, EscapeDiscardsTheDay)
     EXPECT_EQ(Diary().Days()[1].weight, 60.5);
 }
 
+TEST_F(RecordingDialogs, EnterMovesThroughTheFieldsThatAreOnAndRegistersAfterTheLast)
+{
+    Diary().Header().item_body_fat = 0;
+    Diary().Header().item_steps = 0;
+    Diary().Header().item_sleep = 0;
+    auto day = Open();
+    EXPECT_FALSE(Find<QLineEdit>(*day, "bodyFat")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(*day, "sleep")->text().isEmpty());  // switched off with 0 minutes
+    Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("61.5"));
+    QTest::keyClick(Find<QLineEdit>(*day, "weight"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "temperature"));
+    QTest::keyClick(Find<QLineEdit>(*day, "temperature"), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "condition"));
+    QTest::keyClick(Find<QComboBox>(*day, "condition"), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "temperature"));
+    QTest::keyClick(Find<QLineEdit>(*day, "temperature"), Qt::Key_Down);
+    QTest::keyClick(Find<QComboBox>(*day, "condition"), Qt::Key_Return);  // sleep and steps are off: registers
+    EXPECT_FALSE(day->isVisible());
+    ASSERT_EQ(Diary().Days().size(), 3u);
+    EXPECT_EQ(Diary().Days()[1].weight, 61.5);
+    EXPECT_EQ(Diary().Days()[1].sleep_min, 0);
+}
+
+TEST_F(RecordingDialogs, TheBlogOnlyOpeningClosesWithZero)
+{
+    auto day = Open(100002);
+    EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/20(日)"));
+    QTRY_VERIFY(!day->isVisible());
+    EXPECT_EQ(day->result(), 0);
+}
+
 TEST_F(RecordingDialogs, TheFiftiethMealEndsTheRepetition)
 {
     DayRecord full = Day("20261210", 60.0);
