@@ -52,8 +52,9 @@ TEST(FramePlacement, StoredAndRestored)
         const FramePlacement opened = ReadFramePlacement();
         EXPECT_EQ(opened.show, c.closed.show);
         EXPECT_EQ(opened.normal, c.closed.normal);
-        if (c.closed.show == FramePlacement::Minimized)
+        if (c.closed.show == FramePlacement::Minimized) {
             EXPECT_EQ(opened.restoreMaximized, c.closed.restoreMaximized);
+        }
     }
     EXPECT_EQ(Setting("WindowSize PosX"), "30");
     EXPECT_EQ(Setting("WindowSize Width"), "850");

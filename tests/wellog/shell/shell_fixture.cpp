@@ -63,8 +63,9 @@ DiaryUnderTest OpenFirstUser(ShellWorld &world)
     DiaryUnderTest under = MakeDiaryWindow(world);
     const auto users = ReadUserTable();
     EXPECT_TRUE(users && !users->empty());
-    if (users && !users->empty())
+    if (users && !users->empty()) {
         EXPECT_TRUE(under.window->OpenUser(users->front().record));
+    }
     QApplication::processEvents();
     return under;
 }

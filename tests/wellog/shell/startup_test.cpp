@@ -95,8 +95,9 @@ TEST(StartupChoice, WhoIsOpenedAtStart)
         const StartupChoice choice = ChooseStartupUser(c.users, c.remembered, c.reopen);
         EXPECT_EQ(choice.action, c.action) << c.what;
         EXPECT_EQ(choice.sampleMessage, c.sampleMessage) << c.what;
-        if (c.action == StartupChoice::OpenUser)
+        if (c.action == StartupChoice::OpenUser) {
             EXPECT_EQ(choice.record, c.record) << c.what;
+        }
     }
 }
 
