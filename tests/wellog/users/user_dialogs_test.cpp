@@ -1,0 +1,572 @@
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../diary_fixture.h"
+#include "controls/dialogs.h"
+#include "controls/edit_controls.h"
+#include "platform/text.h"
+#include "support/test_env.h"
+#include "wellog/users/profile_rules.h"
+#include "wellog/users/user_diary.h"
+#include "wellog/users/user_search_dialog.h"
+#include "wellog/users/user_wizard_dialog.h"
+
+namespace {
+
+template <class T = QWidget>
+T *Find(const QWidget &dialog, const char *name)
+{
+    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no control " << name << " in " << dialog.objectName().toStdString();
+    return found;
+}
+
+void Click(const QWidget &dialog, const char *button)
+{
+    if (auto *b = Find<QPushButton>(dialog, button))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types into a field as the keyboard does: a number field is emptied first (its first
+// digit would replace the content anyway), a text field is given the text.
+void Type(const QWidget &dialog, const char *name, const char *text)
+{
+    QLineEdit *field = Find<QLineEdit>(dialog, name);
+    if (!field)
+        return;
+    // Focus changes reach the fields only in the active window.
+    if (!dialog.isActiveWindow())
+        QApplication::setActiveWindow(const_cast<QWidget *>(static_cast<const QWidget *>(&dialog)));
+    field->setFocus();
+    if (auto *number = qobject_cast<NumEdit *>(field)) {
+        number->SetNumberText(QString());
+        QTest::keyClicks(number, QString::fromUtf8(text));
+    } else if (qobject_cast<TimeEdit *>(field)) {
+        QTest::keyClicks(field, QString::fromUtf8(text));
+    } else {
+        field->clear();
+        field->setText(QString::fromUtf8(text));
+    }
+}
+
+QString Text(const QWidget &dialog, const char *name)
+{
+    if (auto *label = dialog.findChild<QLabel *>(QString::fromLatin1(name)))
+        return label->text();
+    if (auto *edit = Find<QLineEdit>(dialog, name))
+        return edit->text();
+    return {};
+}
+
+QString Focused(const QDialog &dialog)
+{
+    QWidget *focus = dialog.focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+QStringList Items(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; box && i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::string ShotsDir()
+{
+    QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
+    return WELLOG_SHOTS_DIR;
+}
+
+void Shot(QDialog &dialog, const char *file)
+{
+    dialog.adjustSize();
+    const QString path = QStringLiteral("%1/%2").arg(QString::fromStdString(ShotsDir()), QString::fromLatin1(file));
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+}
+
+class UserDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterUserDialogs(&owner);
+        WriteReferenceTables(env);
+        WriteUserTable(env, {});
+        Diary().Reset();
+    }
+    void TearDown() override
+    {
+        ClearDialogHandlers();
+        RegisterUserDialogs();
+        Diary().Reset();
+    }
+    void On(const char *name, std::function<int(QDialog &)> handler)
+    {
+        SetDialogHandler(QString::fromLatin1(name), std::move(handler));
+    }
+    // Opens a user of the table as the program does, without a password.
+    void OpenUser(std::uint32_t record)
+    {
+        ASSERT_EQ(LoadUser(nullptr, Diary(), record), 1);
+    }
+
+    TestEnv env;
+    ScriptedOwner owner;
+};
+
+// The first page filled with a valid profile: 花子, born 20 May 1990, 155.0 cm.
+void FillProfile(QDialog &d)
+{
+    Type(d, "name", "花子");
+    Type(d, "birthYear", "1990");
+    Type(d, "birthMonth", "5");
+    Type(d, "birthDay", "20");
+    Type(d, "height", "155.0");
+    Find<QRadioButton>(d, "mascot2")->click();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
+{
+    On("IDD_USER_REGISTRY", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("新規作成 1/4 - プロフィールの登録"));
+        FillProfile(d);
+        Shot(d, "wizard_1_profile.png");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_ITEM", [](QDialog &d) {
+        Find<QCheckBox>(d, "item1")->click();  // temperature off
+        Shot(d, "wizard_2_items.png");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET", [](QDialog &d) {
+        EXPECT_EQ(Text(d, "bmiStandard"), U("48.1～ 57.6kg (52.9kg)"));
+        EXPECT_EQ(Text(d, "targetWeight"), U("52.9"));
+        Type(d, "weight", "60.0");
+        Type(d, "targetWeight", "55.0");
+        EXPECT_EQ(Text(d, "monthlyLoss"), U("1.8kg"));
+        EXPECT_EQ(Text(d, "remaining"), U("あと5.0kg"));
+        EXPECT_EQ(Text(d, "planDate"), U("2027/03/11 (86日間)"));
+        EXPECT_EQ(Text(d, "targetYear") + Text(d, "targetMonth") + Text(d, "targetDay"), U("2027311"));
+        EXPECT_EQ(Text(d, "dayCount"), U("86日間"));
+        Shot(d, "wizard_3_target.png");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET2", [](QDialog &d) {
+        EXPECT_EQ(Text(d, "targetBodyFat"), U("23.0"));
+        EXPECT_EQ(Text(d, "targetIntake"), U("1600"));
+        EXPECT_EQ(Text(d, "targetExercise"), U("100"));
+        EXPECT_EQ(Text(d, "targetSleep"), U("08:00"));
+        EXPECT_EQ(Text(d, "targetSteps"), U("5000"));
+        EXPECT_EQ(Text(d, "bodyFatHint"), U("○ 標準体脂肪率は、20%～27%(女性:30歳以上)です。"));
+        EXPECT_EQ(Text(d, "intakeHint"), U("○ 1日の摂取カロリーの目安は、1600kcalです。"));
+        Type(d, "motto", "毎日歩く");
+        Shot(d, "wizard_4_target2.png");
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「花子」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
+
+    ASSERT_EQ(RunNewUserWizard(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+
+    DiaryHeader expected;
+    expected.user_number = 0;
+    SetFieldText(expected.user_name, U("花子"));
+    expected.birth_year = 1990, expected.birth_month = 5, expected.birth_day = 20, expected.age = 36;
+    expected.sex = 1, expected.height_cm = 155.0, expected.activity_level = 1, expected.mascot = 2;
+    expected.item_body_fat = 1, expected.item_temperature = 0, expected.item_condition = 1, expected.item_sleep = 1;
+    expected.item_steps = 1, expected.item_meals = 1, expected.item_exercise = 1;
+    expected.start_year = 2026, expected.start_month = 12, expected.start_day = 16;
+    expected.end_year = 2027, expected.end_month = 3, expected.end_day = 11, expected.period_days = 86;
+    expected.plan_loss_choice = 2, expected.plan_period_choice = 2;
+    expected.start_weight = 60.0, expected.initial_weight = 60.0, expected.target_weight = 55.0;
+    expected.target_body_fat = 23.0, expected.target_intake_kcal = 1600, expected.target_exercise_kcal = 100;
+    expected.target_sleep_min = 480, expected.target_steps = 5000;
+    SetFieldText(expected.message, U("毎日歩く"));
+    EXPECT_EQ(env.ReadFile(QStringLiteral("0.DAT")), EncodeDiaryFile(expected, {}));
+
+    const auto users = ReadUserTable();
+    ASSERT_TRUE(users && users->size() == 1);
+    EXPECT_EQ(users->front().number, 0);
+    EXPECT_EQ(users->front().name, Sj("花子"));
+    EXPECT_TRUE(Diary().IsOpen());
+    EXPECT_EQ(FieldText(Diary().Header().user_name), U("花子"));
+}
+
+TEST_F(UserDialogs, GoingBackFromTheLastPageKeepsWhatWasTyped)
+{
+    int visits = 0;
+    On("IDD_USER_REGISTRY", [&](QDialog &d) {
+        if (visits == 0)
+            FillProfile(d);
+        else
+            EXPECT_EQ(Text(d, "name"), U("花子"));
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_ITEM", [](QDialog &d) {
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET", [&](QDialog &d) {
+        if (visits == 0) {
+            Type(d, "weight", "60.0");
+            Type(d, "targetWeight", "55.0");
+        } else {
+            EXPECT_EQ(Text(d, "weight"), U("60.0"));
+            EXPECT_EQ(Text(d, "targetWeight"), U("55.0"));
+            EXPECT_EQ(Text(d, "planDate"), U("2027/03/11 (86日間)"));
+        }
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET2", [&](QDialog &d) {
+        if (visits == 0) {
+            Type(d, "targetSteps", "8000");
+            Type(d, "motto", "毎日歩く");
+            ++visits;
+            Click(d, "back");  // back to page 3, which goes on to page 4 again
+            return 0;
+        }
+        EXPECT_EQ(Text(d, "targetSteps"), U("8000"));
+        EXPECT_EQ(Text(d, "motto"), U("毎日歩く"));
+        EXPECT_EQ(Text(d, "targetBodyFat"), U("23.0"));
+        return 0;  // cancelled: nothing registered
+    });
+    EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+    EXPECT_FALSE(env.Exists(QStringLiteral("0.DAT")));
+    EXPECT_FALSE(Diary().IsOpen());
+}
+
+// Each case: what is typed over a valid profile, the message shown and the field focused.
+TEST_F(UserDialogs, ProfilePageValidatesInOrderWithMessageAndFocus)
+{
+    WriteUserTable(env, {{0, "太郎"}});
+    struct Case
+    {
+        std::vector<std::pair<const char *, const char *>> typed;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {{{"name", ""}, {"birthYear", "1800"}}, "名前を入力してください。", "name"},
+        {{{"name", "太郎"}}, "「太郎」さんはすでに登録されています。新規登録できません。\n名前を変更してください。", "name"},
+        {{{"birthYear", "1899"}}, "誕生日の年は1900～2026年の間で入力してください。", "birthYear"},
+        {{{"birthYear", "2027"}}, "誕生日の年は1900～2026年の間で入力してください。", "birthYear"},
+        {{{"birthMonth", "13"}}, "誕生日の月は1～12月を入力してください。", "birthMonth"},
+        {{{"birthYear", "2004"}, {"birthMonth", "2"}, {"birthDay", "30"}}, "誕生日の日は1～29日を入力してください。", "birthDay"},
+        {{{"birthYear", ""}, {"age", ""}}, "年齢を入力してください。", "age"},
+        {{{"birthYear", ""}, {"age", "101"}}, "年齢は100歳以下で入力してください。", "age"},
+        {{{"height", ""}}, "身長を入力してください。", "height"},
+        {{{"height", "99.9"}}, "身長は100.0～250.0cmで入力してください。", "height"},
+        {{{"password", "abcd"}}, "確認用パスワードを入力してください。", "passwordConfirm"},
+        {{{"passwordConfirm", "abcd"}}, "パスワードを入力してください。", "password"},
+        {{{"password", "abcd"}, {"passwordConfirm", "abce"}},
+         "パスワードと確認用パスワードが一致しません。\nパスワードと確認用パスワードは同じパスワードを入力してください。", "password"},
+        {{{"password", "abc"}, {"passwordConfirm", "abc"}}, "パスワードは半角英数4文字以上で入力してください。", "password"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedOwner messages;
+        messages.Expect(MsgResult::Ok, c.message, "プロフィールの登録");
+        RegisterUserDialogs(&messages);
+        QString focus;
+        On("IDD_USER_REGISTRY", [&](QDialog &d) {
+            FillProfile(d);
+            for (auto [field, text] : c.typed)
+                Type(d, field, text);
+            Click(d, "next");
+            focus = Focused(d);
+            return 0;
+        });
+        EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+        EXPECT_TRUE(messages.AllAnswered());
+        EXPECT_EQ(focus, QString::fromLatin1(c.focus));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].message.icon, MsgIcon::Information);
+    }
+}
+
+TEST(ProfileRules, TwoDigitBirthYearsAgesAndActivityLists)
+{
+    TestEnv env(QDate(2007, 6, 1));
+    EXPECT_EQ(ExpandBirthYear(45, 2, 2007), 1945);
+    EXPECT_EQ(ExpandBirthYear(7, 2, 2007), 2007);
+    EXPECT_EQ(ExpandBirthYear(8, 2, 2007), 1908);
+    EXPECT_EQ(ExpandBirthYear(7, 2, 1999), 1907);
+    EXPECT_EQ(AgeOnToday(1945, 6, 1), 62);
+    EXPECT_EQ(AgeOnToday(1945, 6, 2), 61);  // birthday still ahead this year
+    EXPECT_EQ(AgeOnToday(2007, 6, 2), std::nullopt);
+    EXPECT_EQ(ActivityLevelsForAge(10), QStringList({U("やや低い"), U("適度")}));
+    EXPECT_EQ(ActivityLevelsForAge(75), QStringList({U("低い"), U("やや低い"), U("適度")}));
+    EXPECT_EQ(ActivityLevelsForAge(0).size(), 4);
+    EXPECT_EQ(FitActivityPosition(3, 75), 2);
+    EXPECT_EQ(FitActivityPosition(2, 10), 1);
+    EXPECT_EQ(BmiStandardText(155.0), U("48.1～ 57.6kg (52.9kg)"));
+    const DietPlan plan = ComputeDietPlan(60, 55, 2);
+    EXPECT_NEAR(plan.monthlyLoss, 1.8, 1e-9);
+    EXPECT_EQ(plan.days, 86);
+    EXPECT_FALSE(ComputeDietPlan(60, 60, 2).valid);
+    EXPECT_NEAR(RoundTenth(PeriodTarget(60, 2, 2)), 54.8, 1e-9);
+}
+
+TEST(ProfilePage, BirthYearsAndAgeGroups)
+{
+    TestEnv env(QDate(2007, 6, 1));
+    ScriptedOwner owner;
+    RegisterUserDialogs(&owner);
+    WriteReferenceTables(env);
+    WriteUserTable(env, {});
+    SetDialogHandler(QStringLiteral("IDD_USER_REGISTRY"), [](QDialog &d) {
+        Type(d, "birthYear", "45");
+        Type(d, "birthMonth", "12");
+        Type(d, "birthDay", "1");
+        Find<QWidget>(d, "sex")->setFocus();
+        EXPECT_EQ(Text(d, "birthYear"), U("1945"));
+        EXPECT_EQ(Text(d, "age"), U("61"));
+        Type(d, "birthYear", "07");
+        Type(d, "birthMonth", "1");
+        Find<QWidget>(d, "sex")->setFocus();
+        EXPECT_EQ(Text(d, "birthYear"), U("2007"));
+        EXPECT_EQ(Text(d, "age"), U("0"));
+        Type(d, "birthYear", "");
+        Type(d, "age", "10");
+        Find<QWidget>(d, "sex")->setFocus();
+        EXPECT_EQ(Items(Find<QComboBox>(d, "activity")), QStringList({U("やや低い"), U("適度")}));
+        Type(d, "age", "75");
+        Find<QWidget>(d, "sex")->setFocus();
+        EXPECT_EQ(Items(Find<QComboBox>(d, "activity")), QStringList({U("低い"), U("やや低い"), U("適度")}));
+        return 0;
+    });
+    RunNewUserWizard(nullptr);
+    ClearDialogHandlers();
+    RegisterUserDialogs();
+}
+
+TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
+{
+    On("IDD_USER_REGISTRY", [](QDialog &d) {
+        FillProfile(d);
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_ITEM", [](QDialog &d) {
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET", [](QDialog &d) {
+        Click(d, "usePeriod");  // no weight yet
+        Type(d, "weight", "60.0");
+        Click(d, "usePeriod");  // 90 days at 3 %
+        EXPECT_EQ(Text(d, "targetWeight"), U("54.8"));
+        Type(d, "targetWeight", "61.0");
+        Click(d, "next");
+        EXPECT_EQ(Focused(d), QStringLiteral("targetWeight"));
+        return 0;
+    });
+    const char *caption = "ダイエット期間から目標体重を決める";
+    owner.Expect(MsgResult::Ok, "現在の体重を20kg以上で入力してください。", caption)
+        .Expect(MsgResult::Yes, "90日間ダイエット(１ヶ月3.0％減量)で目標体重を入力します。\n\nよろしいですか？", caption)
+        .Expect(MsgResult::Ok, "本日の体重より軽い目標体重を入力してください。", "目標体重を決める");
+    EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
+// ---------------------------------------------------------------------------------------
+
+class OpenUsers : public UserDialogs
+{
+protected:
+    void SetUp() override
+    {
+        UserDialogs::SetUp();
+        WriteUserTable(env, {{1, "山田"}, {2, "山田花子"}, {3, "鈴木"}});
+        DiaryHeader yamada = SampleHeader(1, "山田");
+        SetFieldBytes(yamada.password, "Secret1");
+        WriteDiary(env, yamada, {Day("20261201")});
+        WriteDiary(env, SampleHeader(2, "山田花子"), {});
+        WriteDiary(env, SampleHeader(3, "鈴木"), {});
+    }
+};
+
+TEST_F(OpenUsers, AmendingRemovesOrRefusesThePassword)
+{
+    OpenUser(0);
+    On("IDD_USER_AMEND", [](QDialog &d) {
+        EXPECT_EQ(Text(d, "passwordState"), U("★パスワードは設定されています。"));
+        Type(d, "password", "abc");
+        Type(d, "passwordConfirm", "abc");
+        Click(d, "register");
+        Type(d, "password", "");
+        Type(d, "passwordConfirm", "");
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Ok, "パスワードは半角英数4文字以上で入力してください。", "ユーザー情報の修正")
+        .Expect(MsgResult::Yes, "「山田」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録");
+    EXPECT_EQ(RunProfileAmendment(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_TRUE(FieldBytes(Diary().Header().password).empty());
+    const DiaryFileContent file = DecodeDiaryFile(env.ReadFile(QStringLiteral("1.DAT")));
+    EXPECT_TRUE(FieldBytes(file.header.password).empty());
+    EXPECT_EQ(file.days.size(), 1u);
+}
+
+TEST_F(OpenUsers, InputItemsRegisterWithAndWithoutTheGoalPage)
+{
+    OpenUser(2);
+    Diary().Header().item_temperature = 0;
+    Diary().Header().item_steps = 0;
+    // Temperature alone has no goal: registered, no goal page.
+    On("IDD_SET_ITEM2", [](QDialog &d) {
+        Find<QCheckBox>(d, "item1")->click();
+        Click(d, "register");
+        return 0;
+    });
+    On("IDD_CORRECTION_TARGET3", [](QDialog &) {
+        ADD_FAILURE() << "goal page shown";
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「鈴木」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録");
+    EXPECT_EQ(RunInputItems(nullptr), 1);
+    EXPECT_EQ(Diary().Header().item_temperature, 1);
+
+    // Steps have a goal: the goal page follows and cannot be cancelled.
+    On("IDD_SET_ITEM2", [](QDialog &d) {
+        Find<QCheckBox>(d, "item4")->click();
+        Click(d, "register");
+        return 0;
+    });
+    bool shown = false;
+    On("IDD_CORRECTION_TARGET3", [&](QDialog &d) {
+        shown = true;
+        Click(d, "cancel");
+        EXPECT_TRUE(d.isVisible());
+        Type(d, "targetSteps", "");
+        Click(d, "register");
+        EXPECT_EQ(Focused(d), QStringLiteral("targetSteps"));
+        Type(d, "targetSteps", "9000");
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「鈴木」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録")
+        .Expect(MsgResult::Ok, "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認")
+        .Expect(MsgResult::Ok, "キャンセルできません。必ず目標値を登録してください。", "確認")
+        .Expect(MsgResult::Ok, "目標歩数を入力してください。", "目標を決める")
+        .Expect(MsgResult::Yes, "「鈴木」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録");
+    EXPECT_EQ(RunInputItems(nullptr), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(Diary().Header().target_steps, 9000);
+    EXPECT_EQ(DecodeDiaryFile(env.ReadFile(QStringLiteral("3.DAT"))).header.target_steps, 9000);
+}
+
+TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
+{
+    On("IDD_SEARCHDIALOG", [](QDialog &d) {
+        auto *list = Find<QListWidget>(d, "users");
+        EXPECT_EQ(list->count(), 3);
+        Type(d, "keyword", "山田");
+        QTest::keyClick(Find<QLineEdit>(d, "keyword"), Qt::Key_Return);
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text().trimmed(), U("山田"));
+        Shot(d, "open_user.png");
+        Click(d, "open");
+        return 0;
+    });
+    int tries = 0;
+    On("IDD_CHECK_PASSWORD", [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("パスワードの確認"));
+        EXPECT_EQ(Text(d, "prompt"), U("山田さんのパスワードを入力してください。"));
+        EXPECT_EQ(Find<QLineEdit>(d, "password")->echoMode(), QLineEdit::Password);
+        Type(d, "password", "secret1");  // wrong case
+        Click(d, "ok");
+        EXPECT_TRUE(d.isVisible());
+        ++tries;
+        return 0;  // cancelled
+    });
+    owner.Expect(MsgResult::Yes, "「山田」さんを読み込みます。\n\nよろしいですか？", "確認")
+        .Expect(MsgResult::Ok, "パスワードが違います。\nもう一度確認してください。", "パスワード");
+    EXPECT_EQ(OpenUserDialog(nullptr), 0);
+    EXPECT_EQ(tries, 1);
+    EXPECT_FALSE(Diary().IsOpen());
+
+    On("IDD_CHECK_PASSWORD", [](QDialog &d) {
+        Type(d, "password", "Secret1");
+        Click(d, "ok");
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「山田」さんを読み込みます。\n\nよろしいですか？", "確認");
+    EXPECT_EQ(OpenUserDialog(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(FieldText(Diary().Header().user_name), U("山田"));
+}
+
+TEST_F(OpenUsers, AnUnreadableDiaryIsNotOpened)
+{
+    QFile::remove(env.Path(QStringLiteral("3.DAT")));
+    On("IDD_SEARCHDIALOG", [](QDialog &d) {
+        Find<QListWidget>(d, "users")->setCurrentRow(2);
+        Click(d, "open");
+        EXPECT_TRUE(d.isVisible());
+        return -1;
+    });
+    owner.Expect(MsgResult::Yes, "「鈴木」さんを読み込みます。\n\nよろしいですか？", "確認")
+        .Expect(MsgResult::Ok, "ユーザーデータ(*.DAT)の読み込みに失敗しました。");
+    EXPECT_EQ(OpenUserDialog(nullptr), 0);
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
+TEST_F(OpenUsers, DeletingSeveralUsersRenumbersAndSparesTheOpenUser)
+{
+    OpenUser(0);  // 山田 is open; 山田花子 begins with that name
+    env.WriteFile(QStringLiteral("se2.dat"), QByteArray(120, '\0'));
+    QFile::remove(env.Path(QStringLiteral("3.DAT")));  // 鈴木's files are already gone
+    On("IDD_DELETEDIALOG", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("ユーザーの削除"));
+        auto *list = Find<QListWidget>(d, "users");
+        for (int row = 0; row < 3; ++row)
+            list->item(row)->setSelected(true);
+        Click(d, "delete");
+        return -1;
+    });
+    owner.Expect(MsgResult::Yes, "選択されたユーザー情報を削除します。\nよろしいですか？", "削除の確認")
+        .Expect(MsgResult::Ok, "山田さんは編集中のため削除できません。", "ユーザー情報の削除");
+    EXPECT_EQ(DeleteUsersDialog(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(owner.shown()[0].message.defaultButton, 1);
+    const auto users = ReadUserTable();
+    ASSERT_TRUE(users && users->size() == 1);
+    EXPECT_EQ(users->front().name, Sj("山田"));
+    EXPECT_TRUE(env.Exists(QStringLiteral("1.DAT")));
+    EXPECT_FALSE(env.Exists(QStringLiteral("2.DAT")));
+    EXPECT_FALSE(env.Exists(QStringLiteral("se2.dat")));
+}
+
+
+}  // namespace
