@@ -130,7 +130,7 @@ NumEdit *UserPage::MakeNumber(int integers, int decimals, const char *objectName
     field->setObjectName(QString::fromLatin1(objectName));
     field->SetFormat(integers, decimals);
     field->setAlignment(Qt::AlignRight);
-    field->setMaximumWidth(80);
+    field->setFixedWidth(72);
     return field;
 }
 
@@ -873,7 +873,7 @@ Target2Dialog::Target2Dialog(int mode, const char *templateName, QWidget *parent
     m_exercise = MakeNumber(4, 0, "targetExercise");
     m_sleep = new TimeEdit(this);
     m_sleep->setObjectName(QStringLiteral("targetSleep"));
-    m_sleep->setMaximumWidth(80);
+    m_sleep->setFixedWidth(72);
     m_steps = MakeNumber(5, 0, "targetSteps");
     m_motto = new StrEdit(this);
     m_motto->setObjectName(QStringLiteral("motto"));
