@@ -570,3 +570,39 @@ TEST_F(OpenUsers, DeletingSeveralUsersRenumbersAndSparesTheOpenUser)
 
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpenUsers, RestartingTheDietSetsNewGoalsFromToday)
+{
+    OpenUser(2);
+    Diary().Header().advice_stage = 2;
+    Diary().Header().diet_end_shown = 1;
+    On("IDD_CORRECTION_TARGET", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("ダイエット再スタート 1/2"));
+        EXPECT_EQ(d.findChild<QPushButton *>(QStringLiteral("restart")), nullptr);
+        EXPECT_TRUE(Text(d, "startDate").startsWith(U("2026/12/16(")));
+        Type(d, "weight", "70.0");
+        Type(d, "targetWeight", "65.0");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_CORRECTION_TARGET2", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("ダイエット再スタート 2/2"));
+        EXPECT_EQ(Text(d, "targetSteps"), U("8000"));
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「鈴木」さんのダイエットを再スタートします。\n\nよろしいですか？", "ダイエット再スタート");
+    EXPECT_EQ(RunGoalPages(nullptr, true), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    const DiaryHeader h = DecodeDiaryFile(env.ReadFile(QStringLiteral("3.DAT"))).header;
+    EXPECT_EQ(h.start_weight, 70.0);
+    EXPECT_EQ(h.target_weight, 65.0);
+    EXPECT_EQ(h.start_year * 10000 + h.start_month * 100 + h.start_day, 20261216);
+    EXPECT_EQ(h.advice_stage, 0);
+    EXPECT_EQ(h.diet_end_shown, 0);
+    EXPECT_GT(h.period_days, 0);
+}
+
+}  // namespace
