@@ -856,6 +856,11 @@ void DiaryWindow::AfterEdit(int result)
     m_list->setFocus();
 }
 
+void DiaryWindow::DaysChanged()
+{
+    AfterEdit(0);
+}
+
 void DiaryWindow::DeleteDayCommand()
 {
     if (!m_list->DeleteSelectedDay(m_owner, Diary()))

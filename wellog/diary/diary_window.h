@@ -114,6 +114,10 @@ public:
     QMenu *PopupMenu() const { return m_popup; }
     DiaryLayout Layout() const;
 
+    // Days were stored or deleted outside the window's own commands (the day record dialog
+    // moving between dates): the list, pickers, panels and calendar follow.
+    void DaysChanged();
+
     // The character switch of the menu.
     void ToggleCharacterWindow();
 

@@ -16,12 +16,14 @@
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
+#include "wellog/recording/day_record_dialog.h"
 #include "wellog/shell/commands.h"
 #include "wellog/shell/frame_rules.h"
 #include "wellog/shell/help_web_ui.h"
 #include "wellog/shell/startup.h"
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/users/user_wizard_dialog.h"
 
 CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
 {
@@ -47,6 +49,8 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     // The program's dialogs by name.
     RegisterShellDialogs();
     RegisterCatalogueDialogs();
+    RegisterRecordingDialogs();
+    RegisterUserDialogs(owner);
 
     m_takku = new TAKKU(this);
     m_takku->setObjectName(QStringLiteral("TAKKU"));
@@ -56,6 +60,9 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     m_calendar = new WLCalendar(m_diary, Today());
     m_calendar->setObjectName(QStringLiteral("WLCalendar"));
     m_diary->SetDateBar(m_calendar);
+    // The day record dialog opens on the date bar's day and tells the window when it stored
+    // a day while moving between dates.
+    SetDayRecordHost({[this] { return m_calendar->Text(); }, [this] { m_diary->DaysChanged(); }});
     m_takku->SetColorTable(m_diary->Colors());
     connect(m_diary, &DiaryWindow::firstPainted, this, [this] {
         if (m_splash)
@@ -68,6 +75,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
 
 CWellogView::~CWellogView()
 {
+    SetDayRecordHost({});
     StoreOpenUserName(::Diary().IsOpen(), FieldText(::Diary().Header().user_name).toStdString());
     if (m_splash)
         delete m_splash.data();
