@@ -12,6 +12,9 @@ function(wellog_add_test name)
   set(env "WELLOG_MACHINE_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.machine.ini"
           "WELLOG_USER_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.user.ini"
           "WELLOG_FREE_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.free.ini")
+  if(WELLOG_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

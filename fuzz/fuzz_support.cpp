@@ -10,14 +10,15 @@
 
 void EnsureFuzzSystemFolder()
 {
-    static QTemporaryDir *root = [] {
-        auto *dir = new QTemporaryDir;
-        qputenv("WELLOG_MACHINE_SETTINGS", dir->filePath(QStringLiteral("machine.ini")).toUtf8());
-        qputenv("WELLOG_USER_SETTINGS", dir->filePath(QStringLiteral("user.ini")).toUtf8());
-        SetRegistryValue("SystemDir", dir->path().toStdString(), 0);
-        return dir;
+    // One folder for the whole run, removed when the process ends.
+    static QTemporaryDir root;
+    static const bool prepared = [] {
+        qputenv("WELLOG_MACHINE_SETTINGS", root.filePath(QStringLiteral("machine.ini")).toUtf8());
+        qputenv("WELLOG_USER_SETTINGS", root.filePath(QStringLiteral("user.ini")).toUtf8());
+        SetRegistryValue("SystemDir", root.path().toStdString(), 0);
+        return true;
     }();
-    (void)root;
+    (void)prepared;
 }
 
 void WriteSystemFile(std::string_view name, const std::uint8_t *bytes, std::size_t size)
