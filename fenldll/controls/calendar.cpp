@@ -106,22 +106,22 @@ WLCalendar::WLCalendar(QWidget *parent, const QDate &date)
     : QWidget(parent), m_date(date.isValid() ? date : Today())
 {
     resize(244, 37);
-    struct Spec {
+    struct ButtonDef {
         bool threeState;
         const char *picture;
         int command;
         QRect geometry;
     };
-    const Spec specs[] = {
+    const ButtonDef buttonDefs[] = {
         {true, "LEFT2", CmdPrevMonth, {1, 3, 24, 32}},      {true, "LEFT1", CmdPrevRecord, {29, 3, 24, 32}},
         {true, "RIGHT1", CmdNextRecord, {169, 3, 24, 32}},  {true, "RIGHT2", CmdNextMonth, {197, 3, 24, 32}},
         {false, "CALENDAR", CmdToggleMonthView, {55, 23, 62, 11}}, {false, "TODAY", CmdToday, {118, 23, 51, 11}},
     };
-    for (const Spec &spec : specs) {
-        BmpButton *button = spec.threeState
-                                ? static_cast<BmpButton *>(new BmpButton2DLL(QLatin1String(spec.picture), spec.command, this))
-                                : new BmpButtonDLL(QLatin1String(spec.picture), spec.command, this);
-        button->setGeometry(spec.geometry);
+    for (const ButtonDef &def : buttonDefs) {
+        BmpButton *button = def.threeState
+                                ? static_cast<BmpButton *>(new BmpButton2DLL(QLatin1String(def.picture), def.command, this))
+                                : new BmpButtonDLL(QLatin1String(def.picture), def.command, this);
+        button->setGeometry(def.geometry);
         connect(button, &BmpButton::clicked, this, &WLCalendar::RunCommand);
         m_buttons.append(button);
     }
@@ -404,19 +404,19 @@ WLMonthlyCalendar::WLMonthlyCalendar(WLCalendar *dateBar)
     const QPoint stored(ReadSettingInt(1, kPosXKey, 50), ReadSettingInt(1, kPosYKey, 50));
     move(MonthViewPosition(stored, DesktopSize()));
 
-    struct Spec {
+    struct ButtonDef {
         const char *picture;
         int command;
         QRect geometry;
     };
-    const Spec specs[] = {
+    const ButtonDef buttonDefs[] = {
         {"CLOSE", CmdClose, {136, 2, 12, 12}},
         {"LEFT3", CmdPrevMonth, {3, 18, 22, 20}},
         {"RIGHT3", CmdNextMonth, {125, 18, 22, 20}},
     };
-    for (const Spec &spec : specs) {
-        auto *button = new BmpButtonDLL(QLatin1String(spec.picture), spec.command, this);
-        button->setGeometry(spec.geometry);
+    for (const ButtonDef &def : buttonDefs) {
+        auto *button = new BmpButtonDLL(QLatin1String(def.picture), def.command, this);
+        button->setGeometry(def.geometry);
         connect(button, &BmpButton::clicked, this, &WLMonthlyCalendar::RunCommand);
         m_buttons.append(button);
     }

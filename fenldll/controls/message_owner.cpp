@@ -50,25 +50,25 @@ QMessageBox *MessageBoxOwner::CreateMessageBox(const Message &message, QWidget *
     const ButtonSpec cancel{u"キャンセル", MsgResult::Cancel, QMessageBox::RejectRole};
     const ButtonSpec yes{u"はい", MsgResult::Yes, QMessageBox::YesRole};
     const ButtonSpec no{u"いいえ", MsgResult::No, QMessageBox::NoRole};
-    QList<ButtonSpec> specs;
+    QList<ButtonSpec> buttonDefs;
     switch (message.buttons) {
     case MsgButtons::Ok:
-        specs = {ok};
+        buttonDefs = {ok};
         break;
     case MsgButtons::OkCancel:
-        specs = {ok, cancel};
+        buttonDefs = {ok, cancel};
         break;
     case MsgButtons::YesNo:
-        specs = {yes, no};
+        buttonDefs = {yes, no};
         break;
     case MsgButtons::YesNoCancel:
-        specs = {yes, no, cancel};
+        buttonDefs = {yes, no, cancel};
         break;
     }
     QList<QPushButton *> buttons;
-    for (const ButtonSpec &spec : specs) {
-        QPushButton *button = box->addButton(QString::fromUtf16(spec.text), spec.role);
-        button->setProperty(kResultProperty, int(spec.result));
+    for (const ButtonSpec &def : buttonDefs) {
+        QPushButton *button = box->addButton(QString::fromUtf16(def.text), def.role);
+        button->setProperty(kResultProperty, int(def.result));
         buttons.append(button);
     }
     const int defaultIndex = message.defaultButton >= 0 && message.defaultButton < buttons.size() ? message.defaultButton : 0;

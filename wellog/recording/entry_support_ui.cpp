@@ -48,21 +48,21 @@ QHBoxLayout *MakeEntryButtons(QDialog *dialog, const QString &helpTopic, std::fu
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    struct Spec
+    struct ButtonDef
     {
         const char *text, *name;
         std::function<void()> run;
     };
-    const Spec specs[] = {
+    const ButtonDef buttonDefs[] = {
         {"入力", "enter", std::move(enter)},
         {"ｷｬﾝｾﾙ", "cancel", [dialog, cancelResult] { dialog->done(cancelResult); }},
         {"ヘルプ", "help", [dialog, helpTopic] { ShowHelpTopic(dialog, helpTopic); }},
     };
-    for (const Spec &spec : specs) {
-        auto *button = new Button2(QString::fromUtf8(spec.text), dialog);
-        button->setObjectName(QLatin1String(spec.name));
+    for (const ButtonDef &def : buttonDefs) {
+        auto *button = new Button2(QString::fromUtf8(def.text), dialog);
+        button->setObjectName(QLatin1String(def.name));
         button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, dialog, spec.run);
+        QObject::connect(button, &QPushButton::clicked, dialog, def.run);
         row->addWidget(button);
     }
     return row;
