@@ -374,6 +374,7 @@ void DiaryWindow::paintEvent(QPaintEvent *)
                 ComputeGoalStep(Diary().Header(), Diary().Days(), CurrentProgress());
                 if (ReadSettingInt(1, "POCOPOCO", 0) != 0 && !m_character) {
                     CreateCharacterWindow();
+                    NotifyCharacter();
                     ProgressCheck();
                 }
             } else {

@@ -10,6 +10,7 @@
 #include "controls/dialogs.h"
 #include "controls/picture_store.h"
 #include "platform/owner.h"
+#include "wellog/coaching/character_window.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/shell/commands.h"
@@ -201,8 +202,9 @@ void CMainFrame::UpdateCommandUi()
     if (!m_view)
         return;
     DiaryWindow *diary = m_view->Diary();
-    const CommandContext context =
+    CommandContext context =
         CurrentCommandContext(diary->DayList()->SelectedLine(), diary->CharacterWindow() != nullptr, !m_toolbar->isHidden());
+    context.layeredWindows = IsLayeredWindowSupported();
     const auto apply = [&](QAction *action) {
         const int id = action->data().toInt();
         action->setEnabled(IsCommandEnabled(id, context));

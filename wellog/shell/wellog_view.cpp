@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_dialog.h"
 #include "wellog/catalogues/catalogue_lists.h"
+#include "wellog/coaching/character_window.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/recording/day_record_dialog.h"
@@ -48,6 +49,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RebuildCategoryLists();
     // The program's dialogs by name.
     RegisterShellDialogs();
+    RegisterCharacterWindows(owner);
     RegisterCatalogueDialogs();
     RegisterRecordingDialogs();
     RegisterUserDialogs(owner);
@@ -118,7 +120,8 @@ void CWellogView::focusInEvent(QFocusEvent *event)
 void CWellogView::OnCommand(int command)
 {
     DiaryWindow *diary = m_diary;
-    const CommandContext context = CurrentCommandContext(diary->DayList()->SelectedLine(), diary->CharacterWindow(), true);
+    CommandContext context = CurrentCommandContext(diary->DayList()->SelectedLine(), diary->CharacterWindow(), true);
+    context.layeredWindows = IsLayeredWindowSupported();
     switch (command) {
     case cmd::PrinterSetup:
         OpenPrnDrvDialog(this, m_owner);
