@@ -276,17 +276,18 @@ PasswordDialog::~PasswordDialog()
 
 void PasswordDialog::done(int result)
 {
-    m_field->setText(QString(m_field->text().size(), QLatin1Char(' ')));
-    m_field->clear();
+    WipePasswordField(m_field);
     m_stored.fill('\0');
     QDialog::done(result);
 }
 
 void PasswordDialog::Check()
 {
-    QByteArray typed = QByteArray::fromStdString(Utf8ToCp932(m_field->text().toStdString()));
-    const bool right = !m_stored.isEmpty() && typed == m_stored;
-    typed.fill('\0');
+    std::string utf8 = m_field->text().toStdString();
+    std::string typed = Utf8ToCp932(utf8);
+    const bool right = !m_stored.isEmpty() && typed == std::string_view(m_stored.constData(), std::size_t(m_stored.size()));
+    std::fill(utf8.begin(), utf8.end(), '\0');
+    std::fill(typed.begin(), typed.end(), '\0');
     if (right) {
         done(1);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
@@ -20,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/recording/entry_support_ui.h"
 #include "wellog/shell/help_web_ui.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
@@ -54,6 +57,23 @@ QString DateWithWeekday(int year, int month, int day)
 {
     return QString::asprintf("%04d/%02d/%02d(", year, month, day) +
            QString::fromUtf8(WeekdayName(WeekdayOf({year, month, day}))) + QLatin1Char(')');
+}
+
+// The widgets side by side from the left, as one widget for a layout cell.
+QWidget *LeftRow(QWidget *parent, std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    layout->addStretch();
+    return row;
+}
+
+QLabel *Unit(const char *text, QWidget *parent)
+{
+    return new QLabel(QString::fromUtf8(text), parent);
 }
 
 void SetNumberOrEmpty(NumEdit *field, double value, int decimals)
@@ -130,8 +150,59 @@ NumEdit *UserPage::MakeNumber(int integers, int decimals, const char *objectName
     field->setObjectName(QString::fromLatin1(objectName));
     field->SetFormat(integers, decimals);
     field->setAlignment(Qt::AlignRight);
-    field->setFixedWidth(72);
+    // Wide enough for every digit the format allows, and the decimal point.
+    const int characters = integers + (decimals > 0 ? decimals + 1 : 0);
+    field->setFixedWidth(std::max(36, field->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 18));
     return field;
+}
+
+QWidget *UserPage::WithSpin(QLineEdit *field, int low, int high, int start, int perStep)
+{
+    QSpinBox *spin = MakeFieldSpin(this, low, high);
+    spin->setObjectName(field->objectName() + QStringLiteral("Spin"));
+    m_spins.insert(field, spin);
+    QWidget *box = LeftRow(this, {field, spin});
+    box->layout()->setSpacing(0);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *time = qobject_cast<TimeEdit *>(field);
+    auto *number = qobject_cast<NumEdit *>(field);
+    const int decimals = number ? number->DecimalDigits() : 0;
+    const double unit = std::pow(10.0, -decimals) * perStep;
+    const auto follow = [=] {
+        if (field->text().isEmpty())
+            SetFieldSpin(spin, start);
+        else if (time)
+            SetFieldSpin(spin, time->Minutes());
+        else
+            SetFieldSpin(spin, int(std::lround(field->text().toDouble() / unit)));
+    };
+    follow();
+    connect(field, &QLineEdit::textChanged, spin, follow);
+    connect(spin, &QSpinBox::valueChanged, field, [=](int position) {
+        if (time)
+            time->SetMinutes(position);
+        else if (number)
+            number->SetNumber(position * unit, decimals);
+    });
+    return box;
+}
+
+void UserPage::SetFieldEditable(QLineEdit *field, bool editable)
+{
+    field->setReadOnly(!editable);
+    if (QSpinBox *spin = SpinOf(field))
+        spin->setEnabled(editable && field->isEnabled());
+}
+
+void WipePasswordField(QLineEdit *field)
+{
+    if (!field)
+        return;
+    // The copy shares the field's characters; once the field lets go of them it is their
+    // only holder and overwrites them in place.
+    QString held = field->text();
+    field->clear();
+    std::fill(held.begin(), held.end(), QChar(u'\0'));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -221,16 +292,25 @@ ProfileDialog::ProfileDialog(bool amend, QWidget *parent)
     auto *birthday = new QWidget(this);
     auto *birthdayRow = new QHBoxLayout(birthday);
     birthdayRow->setContentsMargins(0, 0, 0, 0);
-    for (auto [field, unit] : {std::pair{m_year, "年"}, std::pair{m_month, "月"}, std::pair{m_day, "日"}}) {
-        birthdayRow->addWidget(field);
-        birthdayRow->addWidget(new QLabel(QString::fromUtf8(unit), birthday));
+    const struct
+    {
+        NumEdit *field;
+        const char *unit;
+        int low, high, start;
+    } birthdayFields[] = {{m_year, "年", 1900, 2100, 1980}, {m_month, "月", 1, 12, 1}, {m_day, "日", 1, 31, 1}};
+    for (const auto &f : birthdayFields) {
+        birthdayRow->addWidget(WithSpin(f.field, f.low, f.high, f.start));
+        birthdayRow->addWidget(new QLabel(QString::fromUtf8(f.unit), birthday));
     }
     birthdayRow->addStretch();
     add("名前", m_name);
     add("誕生日", birthday);
-    add("年齢", m_age, new QLabel(QStringLiteral("歳"), this));
+    add("年齢", LeftRow(this, {WithSpin(m_age, 0, 100), Unit("歳", this)}));
     add("性別", m_sex);
-    add("身長", m_height, new QLabel(QStringLiteral("cm"), this));
+    add("身長", LeftRow(this, {WithSpin(m_height, 0, 2500), Unit("cm", this)}));
+    // The spins take no focus: their changes run the birthday rules at once.
+    for (NumEdit *field : {m_year, m_month, m_day, m_age})
+        connect(SpinOf(field), &QSpinBox::valueChanged, this, &ProfileDialog::ApplyBirthday);
     add("活動強度", m_activity, levelHelp);
     add("パスワード", m_password, new QLabel(QStringLiteral("(半角英数4～8文字)"), this));
     add("確認用パスワード", m_confirm);
@@ -289,12 +369,8 @@ ProfileDialog::~ProfileDialog()
 void ProfileDialog::ClearPasswords()
 {
     // The typed passwords do not outlive the dialog in its fields.
-    for (QLineEdit *field : {m_password, m_confirm}) {
-        if (!field)
-            continue;
-        field->setText(QString(field->text().size(), QLatin1Char(' ')));
-        field->clear();
-    }
+    WipePasswordField(m_password);
+    WipePasswordField(m_confirm);
 }
 
 void ProfileDialog::done(int result)
@@ -413,7 +489,9 @@ void ProfileDialog::Store()
     h.birth_month = m_month->text().toInt();
     h.birth_day = m_day->text().toInt();
     h.password.fill('\0');
-    SetFieldBytes(h.password, m_password->text().toLatin1().toStdString());
+    std::string password = m_password->text().toStdString();  // half-width letters and digits only
+    SetFieldBytes(h.password, password);
+    std::fill(password.begin(), password.end(), '\0');
     for (int i = 0; i < 4; ++i) {
         if (m_mascots[i]->isChecked()) {
             h.mascot = std::uint8_t(i);
@@ -575,16 +653,19 @@ TargetDialog::TargetDialog(int mode, QWidget *parent)
         grid->addWidget(m_startDate, row++, 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("本日の体重"), this), row, 0);
-    grid->addWidget(m_weight, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("kg"), this), row++, 2);
+    grid->addWidget(LeftRow(this, {WithSpin(m_weight, 0, 2000), Unit("kg", this)}), row++, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("目標体重"), this), row, 0);
-    grid->addWidget(m_target, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("kg"), this), row, 2);
-    grid->addWidget(m_remaining, row++, 3);
+    grid->addWidget(LeftRow(this, {WithSpin(m_target, 0, 2000), Unit("kg", this), m_remaining}), row++, 1, 1, 3);
     auto *date = new QHBoxLayout;
-    for (auto [field, unit] : {std::pair{m_endYear, "年"}, std::pair{m_endMonth, "月"}, std::pair{m_endDay, "日"}}) {
-        date->addWidget(field);
-        date->addWidget(new QLabel(QString::fromUtf8(unit), this));
+    const struct
+    {
+        NumEdit *field;
+        const char *unit;
+        int low, high;
+    } dateFields[] = {{m_endYear, "年", CurrentYear(), 2100}, {m_endMonth, "月", 1, 12}, {m_endDay, "日", 1, 31}};
+    for (const auto &f : dateFields) {
+        date->addWidget(WithSpin(f.field, f.low, f.high, f.low));
+        date->addWidget(new QLabel(QString::fromUtf8(f.unit), this));
     }
     date->addWidget(m_dayCount);
     date->addStretch();
@@ -680,10 +761,8 @@ void TargetDialog::ShowDayCount()
 
 void TargetDialog::SetEditable(bool editable)
 {
-    for (QLineEdit *field : {static_cast<QLineEdit *>(m_weight), static_cast<QLineEdit *>(m_target),
-                             static_cast<QLineEdit *>(m_endYear), static_cast<QLineEdit *>(m_endMonth),
-                             static_cast<QLineEdit *>(m_endDay)})
-        field->setReadOnly(!editable);
+    for (NumEdit *field : {m_weight, m_target, m_endYear, m_endMonth, m_endDay})
+        SetFieldEditable(field, editable);
     for (QWidget *w : {static_cast<QWidget *>(m_period), static_cast<QWidget *>(m_loss),
                        static_cast<QWidget *>(m_auto), static_cast<QWidget *>(m_bmiButton),
                        static_cast<QWidget *>(m_periodButton)})
@@ -873,8 +952,11 @@ Target2Dialog::Target2Dialog(int mode, const char *templateName, QWidget *parent
     m_exercise = MakeNumber(4, 0, "targetExercise");
     m_sleep = new TimeEdit(this);
     m_sleep->setObjectName(QStringLiteral("targetSleep"));
-    m_sleep->setFixedWidth(72);
     m_steps = MakeNumber(5, 0, "targetSteps");
+    // One width for the column of targets.
+    for (QLineEdit *field : {static_cast<QLineEdit *>(m_bodyFat), static_cast<QLineEdit *>(m_intake),
+                             static_cast<QLineEdit *>(m_exercise), static_cast<QLineEdit *>(m_sleep)})
+        field->setFixedWidth(m_steps->width());
     m_motto = new StrEdit(this);
     m_motto->setObjectName(QStringLiteral("motto"));
     m_motto->SetByteLimit(80);
@@ -911,12 +993,12 @@ Target2Dialog::Target2Dialog(int mode, const char *templateName, QWidget *parent
         grid->addWidget(new QLabel(QString::fromUtf8(unit), this), row, 2);
         grid->addWidget(hint, row++, 3);
     };
-    add("目標体脂肪率", m_bodyFat, "％", m_bodyFatHint);
-    add("1日の摂取カロリー", m_intake, "kcal", m_intakeHint);
-    add("1日の運動消費カロリー", m_exercise, "kcal", m_exerciseHint);
-    add("睡眠時間", m_sleep, "",
+    add("目標体脂肪率", WithSpin(m_bodyFat, 0, 500), "％", m_bodyFatHint);
+    add("1日の摂取カロリー", WithSpin(m_intake, 0, 9999), "kcal", m_intakeHint);
+    add("1日の運動消費カロリー", WithSpin(m_exercise, 0, 9999), "kcal", m_exerciseHint);
+    add("睡眠時間", WithSpin(m_sleep, 0, 1440), "",
         new QLabel(QStringLiteral("○ 1日、8時間の睡眠が目安です。しっかり休んで疲れをとりましょう。"), this));
-    add("1日の歩数", m_steps, "歩",
+    add("1日の歩数", WithSpin(m_steps, 0, 9999, 0, 10), "歩",
         new QLabel(QStringLiteral("○ 1日、１万歩が目安です。ダイエットの基本はウォーキングから。"), this));
     grid->addWidget(new QLabel(QStringLiteral("★目標達成へのメッセージ"), this), row++, 0, 1, 4);
     grid->addWidget(m_motto, row++, 0, 1, 4);
@@ -928,8 +1010,8 @@ Target2Dialog::Target2Dialog(int mode, const char *templateName, QWidget *parent
     for (auto [field, on] : items) {
         if (!on) {
             field->clear();
-            field->setReadOnly(true);
             field->setEnabled(false);
+            SetFieldEditable(field, false);
         }
     }
     if (firstVisit)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 #include "controls/edit_controls.h"
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QRadioButton;
+class QSpinBox;
 class TimeEdit;
 
 // The pages through which a user is registered and later changes the profile, the input
@@ -52,6 +54,13 @@ protected:
     bool Fail(QWidget *field, const QString &text, const QString &caption);
     Button2 *MakeButton(const QString &text, const char *objectName);
     NumEdit *MakeNumber(int integers, int decimals, const char *objectName);
+    // The field boxed with its spin for the layouts. Position p of the spin stands for
+    // p x perStep units of the field's last digit (tenths for one decimal, minutes for a
+    // time field); an empty field leaves the spin at start.
+    QWidget *WithSpin(QLineEdit *field, int low, int high, int start = 0, int perStep = 1);
+    QSpinBox *SpinOf(QLineEdit *field) const { return m_spins.value(field); }
+    // Read-only fields have their spins disabled.
+    void SetFieldEditable(QLineEdit *field, bool editable);
 
     int m_mode = 0;
     bool m_lastPage = false;  // its result 1 ends the run
@@ -59,6 +68,7 @@ protected:
     Owner *m_owner = nullptr;
     std::unique_ptr<Owner> m_boxOwner;
     QList<QWidget *> m_order;
+    QHash<QLineEdit *, QSpinBox *> m_spins;
 };
 
 // "IDD_USER_REGISTRY" (wizard page 1) and "IDD_USER_AMEND" (amendment, registers kind 1).
@@ -178,6 +188,9 @@ private:
     QLabel *m_intakeHint = nullptr;
     QLabel *m_exerciseHint = nullptr;
 };
+
+// Empties a password field and overwrites the characters it held.
+void WipePasswordField(QLineEdit *field);
 
 // Registers the factories of every user dialog under their template names. Their messages
 // go to owner; without one each dialog shows message boxes over itself.

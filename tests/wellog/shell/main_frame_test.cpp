@@ -1,6 +1,12 @@
+#include <utility>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -229,6 +235,86 @@ TEST_F(MainFrameTest, SmallestSizeFollowsTheList)
     auto frame = MakeFrame();
     const int width = frame->View()->Diary()->ListBaseWidth();
     EXPECT_EQ(frame->minimumSize(), MinimumFrameSize(width));
+}
+
+// Each user command opens its dialog (cancelled here) in its mode.
+TEST_F(MainFrameTest, UserCommandsOpenTheirDialogs)
+{
+    auto frame = MakeFrame();
+    ASSERT_TRUE(Diary().IsOpen());
+    Diary().Header().diet_end_shown = 1;  // the restart is offered after a diet's end
+    struct Case
+    {
+        int command;
+        const char *dialog;
+        const char *title;
+    };
+    const Case cases[] = {
+        {cmd::NewUser, "IDD_USER_REGISTRY", "新規作成 1/4 - プロフィールの登録"},
+        {cmd::OpenUser, "IDD_SEARCHDIALOG", "ユーザーを開く"},
+        {cmd::AmendUser, "IDD_USER_AMEND", "ユーザー情報の修正"},
+        {cmd::DeleteUsers, "IDD_DELETEDIALOG", "ユーザーの削除"},
+        {cmd::InputItems, "IDD_SET_ITEM2", "入力する項目を決める"},
+        {cmd::Goals, "IDD_CORRECTION_TARGET", "目標を決める 1/2"},
+        {cmd::RestartDiet, "IDD_CORRECTION_TARGET", "ダイエット再スタート 1/2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        QStringList opened;
+        for (const char *name : {"IDD_USER_REGISTRY", "IDD_SEARCHDIALOG", "IDD_USER_AMEND", "IDD_DELETEDIALOG",
+                                 "IDD_SET_ITEM2", "IDD_CORRECTION_TARGET", "IDD_CORRECTION_TARGET2"}) {
+            SetDialogHandler(QString::fromLatin1(name), [&opened](QDialog &d) {
+                opened << d.objectName() + QLatin1Char(' ') + d.windowTitle();
+                return 0;
+            });
+        }
+        frame->Action(c.command)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.dialog) + QLatin1Char(' ') + QString::fromUtf8(c.title)});
+        EXPECT_EQ(FieldText(Diary().Header().user_name), QStringLiteral("山田"));
+    }
+}
+
+// The wizard of the new-user command registers the user, who is then the open one with the
+// mascot window switched on.
+TEST_F(MainFrameTest, NewUserCommandOpensTheRegisteredUser)
+{
+    SetRegistryValue("POCOPOCO", "0", 1);
+    auto frame = MakeFrame();
+    const auto type = [](QDialog &d, const char *name, const char *text) {
+        auto *field = d.findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        field->setText(QString::fromUtf8(text));
+    };
+    const auto click = [](QDialog &d, const char *name) {
+        auto *button = d.findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    };
+    // Each page: the fields typed and the button that leaves it.
+    const auto page = [&](const char *name, std::vector<std::pair<const char *, const char *>> typed,
+                          const char *button) {
+        SetDialogHandler(QString::fromLatin1(name), [=](QDialog &d) {
+            for (const auto &[field, text] : typed)
+                type(d, field, text);
+            click(d, button);
+            return 0;
+        });
+    };
+    page("IDD_USER_REGISTRY", {{"name", "花子"}, {"height", "155.0"}}, "next");
+    page("IDD_SET_ITEM", {}, "next");
+    page("IDD_SET_TARGET", {{"weight", "60.0"}, {"targetWeight", "55.0"}}, "next");
+    page("IDD_SET_TARGET2", {{"targetIntake", "1800"}, {"motto", "毎日歩く"}}, "register");
+    world.Owner().Expect(MsgResult::Yes, "「花子」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
+    world.Owner().SetLenient(true);  // what the mascot may say after the registration
+    frame->Action(cmd::NewUser)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(world.Owner().AllAnswered());
+    EXPECT_EQ(FieldText(Diary().Header().user_name), QStringLiteral("花子"));
+    EXPECT_EQ(Diary().DayCount(), 0);
+    EXPECT_EQ(Setting("POCOPOCO"), "1");
+    // The user who was open before is saved with the days.
+    EXPECT_EQ(DecodeDiaryFile(world.Env().ReadFile(QStringLiteral("0.DAT"))).days.size(), 2u);
 }
 
 TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ std::string ShotsDir()
 
 void Shot(QDialog &dialog, const char *file)
 {
+    QApplication::processEvents();  // pending layout requests of the rows
     dialog.adjustSize();
     const QString path = QStringLiteral("%1/%2").arg(QString::fromStdString(ShotsDir()), QString::fromLatin1(file));
     EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
@@ -123,6 +125,16 @@ protected:
     void On(const char *name, std::function<int(QDialog &)> handler)
     {
         SetDialogHandler(QString::fromLatin1(name), std::move(handler));
+    }
+    // A wizard page that is filled (when fill is given) and left with "次へ".
+    void Through(const char *name, std::function<void(QDialog &)> fill = {})
+    {
+        On(name, [fill](QDialog &d) {
+            if (fill)
+                fill(d);
+            Click(d, "next");
+            return 0;
+        });
     }
     // Opens a user of the table as the program does, without a password.
     void OpenUser(std::uint32_t record)
@@ -229,10 +241,7 @@ TEST_F(UserDialogs, GoingBackFromTheLastPageKeepsWhatWasTyped)
         Click(d, "next");
         return 0;
     });
-    On("IDD_SET_ITEM", [](QDialog &d) {
-        Click(d, "next");
-        return 0;
-    });
+    Through("IDD_SET_ITEM");
     On("IDD_SET_TARGET", [&](QDialog &d) {
         if (visits == 0) {
             Type(d, "weight", "60.0");
@@ -370,15 +379,8 @@ TEST(ProfilePage, BirthYearsAndAgeGroups)
 
 TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
 {
-    On("IDD_USER_REGISTRY", [](QDialog &d) {
-        FillProfile(d);
-        Click(d, "next");
-        return 0;
-    });
-    On("IDD_SET_ITEM", [](QDialog &d) {
-        Click(d, "next");
-        return 0;
-    });
+    Through("IDD_USER_REGISTRY", FillProfile);
+    Through("IDD_SET_ITEM");
     On("IDD_SET_TARGET", [](QDialog &d) {
         Click(d, "usePeriod");  // no weight yet
         Type(d, "weight", "60.0");
@@ -393,6 +395,134 @@ TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
     owner.Expect(MsgResult::Ok, "現在の体重を20kg以上で入力してください。", caption)
         .Expect(MsgResult::Yes, "90日間ダイエット(１ヶ月3.0％減量)で目標体重を入力します。\n\nよろしいですか？", caption)
         .Expect(MsgResult::Ok, "本日の体重より軽い目標体重を入力してください。", "目標体重を決める");
+    EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
+// Each case: the field, what is typed first (nothing: the page's own value), the spin
+// steps taken and the text the field shows then.
+struct SpinCase
+{
+    const char *field;
+    const char *typed;
+    int steps;
+    const char *shown;
+};
+
+void StepSpins(QDialog &d, std::initializer_list<SpinCase> cases)
+{
+    for (const SpinCase &c : cases) {
+        SCOPED_TRACE(c.field);
+        if (c.typed)
+            Type(d, c.field, c.typed);
+        auto *spin = Find<QSpinBox>(d, (std::string(c.field) + "Spin").c_str());
+        ASSERT_TRUE(spin);
+        EXPECT_EQ(spin->focusPolicy(), Qt::NoFocus);
+        spin->stepBy(c.steps);
+        EXPECT_EQ(Text(d, c.field), U(c.shown));
+    }
+}
+
+TEST_F(UserDialogs, NumberFieldsStepWithTheirSpinsWithinTheirRanges)
+{
+    On("IDD_USER_REGISTRY", [](QDialog &d) {
+        StepSpins(d, {{"birthYear", "", 1, "1981"},
+                      {"birthYear", "1900", -1, "1900"},
+                      {"birthMonth", "12", 1, "12"},
+                      {"birthDay", "", 1, "2"},
+                      {"age", "100", 1, "100"},
+                      {"height", "155.0", 1, "155.1"},
+                      {"height", "", 3, "0.3"}});
+        // A spin does not take the focus: the age follows the birthday it sets.
+        StepSpins(d, {{"birthYear", "2000", 0, "2000"}, {"birthMonth", "1", 0, "1"}, {"birthDay", "2", -1, "1"}});
+        EXPECT_EQ(Text(d, "age"), U("26"));
+        FillProfile(d);
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_ITEM", [](QDialog &d) {
+        Find<QCheckBox>(d, "item0")->click();  // body fat off: its target and spin are off
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET", [](QDialog &d) {
+        StepSpins(d, {{"weight", "60.0", -2, "59.8"},
+                      {"targetWeight", "199.9", 5, "200.0"},
+                      {"targetYear", "2026", -1, "2026"},
+                      {"targetDay", "31", 1, "31"}});
+        Type(d, "weight", "60.0");
+        Type(d, "targetWeight", "55.0");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET2", [](QDialog &d) {
+        StepSpins(d, {{"targetSteps", nullptr, 1, "5010"},
+                      {"targetSteps", "99990", 1, "99990"},
+                      {"targetSleep", nullptr, 30, "08:30"},
+                      {"targetIntake", "9999", 1, "9999"}});
+        EXPECT_FALSE(Find<QSpinBox>(d, "targetBodyFatSpin")->isEnabled());
+        EXPECT_TRUE(Text(d, "targetBodyFat").isEmpty());
+        return 0;
+    });
+    EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+}
+
+TEST_F(UserDialogs, TargetButtonsAskBeforeTheyFillTheTargets)
+{
+    int visit = 0;
+    Through("IDD_USER_REGISTRY", FillProfile);
+    On("IDD_SET_ITEM", [&](QDialog &d) {
+        if (visit == 2) {
+            for (const char *goalItem : {"item0", "item3", "item4", "item5", "item6"})
+                Find<QCheckBox>(d, goalItem)->click();
+        }
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET2", [&](QDialog &d) {
+        if (visit == 0) {
+            Type(d, "targetBodyFat", "30.0");
+            Type(d, "targetIntake", "2500");
+            Type(d, "targetSteps", "12000");
+            Click(d, "standard");  // declined
+            EXPECT_EQ(Text(d, "targetIntake"), U("2500"));
+            Click(d, "standard");
+            EXPECT_EQ(Text(d, "targetBodyFat") + Text(d, "targetIntake") + Text(d, "targetExercise") +
+                          Text(d, "targetSleep") + Text(d, "targetSteps"),
+                      U("23.0") + U("1600") + U("100") + U("08:00") + U("5000"));
+            ++visit;
+            Click(d, "back");  // to the goals, then to the input items
+            return 0;
+        }
+        Click(d, "standard");  // no item with a goal left
+        return 0;
+    });
+    // The goal page goes on at first, then back to the input items.
+    On("IDD_SET_TARGET", [&](QDialog &d) {
+        if (visit == 0) {
+            Type(d, "targetWeight", "50.0");
+            Click(d, "useBmi");  // declined
+            EXPECT_EQ(Text(d, "targetWeight"), U("50.0"));
+            Click(d, "useBmi");
+            EXPECT_EQ(Text(d, "targetWeight"), U("52.9"));
+            Type(d, "weight", "60.0");
+            Click(d, "next");
+        } else if (visit == 1) {
+            ++visit;
+            Click(d, "back");
+        } else {
+            Click(d, "next");
+        }
+        return 0;
+    });
+    const char *weightCaption = "目標体重を決める";
+    owner.Expect(MsgResult::No, "目標体重にBMI標準体重(52.9kg)を入力します。\n\nよろしいですか？", weightCaption)
+        .Expect(MsgResult::Yes, "目標体重にBMI標準体重(52.9kg)を入力します。\n\nよろしいですか？", weightCaption)
+        .Expect(MsgResult::No, "各項目に標準目標値を入力します。\n\nよろしいですか？", "目標を決める")
+        .Expect(MsgResult::Yes, "各項目に標準目標値を入力します。\n\nよろしいですか？", "目標を決める")
+        .Expect(MsgResult::Ok,
+                "標準目標を設定できる入力項目がありません。\n２つ前の画面に戻って入力項目を選択してください。",
+                "標準目標の入力");
     EXPECT_EQ(RunNewUserWizard(nullptr), 0);
     EXPECT_TRUE(owner.AllAnswered());
 }
@@ -603,6 +733,112 @@ TEST_F(OpenUsers, RestartingTheDietSetsNewGoalsFromToday)
     EXPECT_EQ(h.advice_stage, 0);
     EXPECT_EQ(h.diet_end_shown, 0);
     EXPECT_GT(h.period_days, 0);
+}
+
+TEST_F(OpenUsers, GoalPagesShowTheStoredPlanUntilTheRestartIsConfirmed)
+{
+    OpenUser(2);
+    Diary().Header().advice_stage = 3;
+    On("IDD_CORRECTION_TARGET", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("目標を決める 1/2"));
+        // The stored plan: 70 to 60 kg at 1 % from 1 January 2026; its 443 days do not end
+        // on the stored 31 December, so the automatic date is off.
+        EXPECT_EQ(Text(d, "startDate"), U("2026/01/01(木)"));
+        EXPECT_EQ(Text(d, "remaining"), U("あと10.0kg"));
+        EXPECT_EQ(Text(d, "monthlyLoss"), U("0.7kg"));
+        EXPECT_TRUE(Text(d, "planDate").endsWith(U(" (365日間)")));
+        EXPECT_EQ(Text(d, "dayCount"), U("365日間"));
+        EXPECT_FALSE(Find<QCheckBox>(d, "autoDate")->isChecked());
+        const auto locked = [&] {
+            return Find<QLineEdit>(d, "weight")->isReadOnly() && !Find<QSpinBox>(d, "weightSpin")->isEnabled() &&
+                   !Find<QWidget>(d, "useBmi")->isEnabled() && !Find<QWidget>(d, "monthlyRate")->isEnabled();
+        };
+        EXPECT_TRUE(locked());
+        Click(d, "restart");  // declined
+        EXPECT_TRUE(locked());
+        Click(d, "restart");
+        EXPECT_FALSE(locked());
+        EXPECT_TRUE(Find<QPushButton>(d, "restart")->isHidden());
+        EXPECT_EQ(Text(d, "startDate"), U("2026/12/16(水)"));
+        EXPECT_EQ(Focused(d), QStringLiteral("weight"));
+        Type(d, "weight", "72.0");
+        Type(d, "targetWeight", "66.0");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_CORRECTION_TARGET2", [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), U("目標を決める 2/2"));
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::No, "ダイエットを再スタートします。\n目標体重・ダイエット期間を再設定できます。\n\nよろしいですか？",
+                 "ダイエット再スタートの確認")
+        .Expect(MsgResult::Yes, "ダイエットを再スタートします。\n目標体重・ダイエット期間を再設定できます。\n\nよろしいですか？",
+                "ダイエット再スタートの確認")
+        .Expect(MsgResult::Yes, "「鈴木」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録");
+    EXPECT_EQ(RunGoalPages(nullptr, false), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    const DiaryHeader h = DecodeDiaryFile(env.ReadFile(QStringLiteral("3.DAT"))).header;
+    EXPECT_EQ(h.start_weight, 72.0);
+    EXPECT_EQ(h.target_weight, 66.0);
+    EXPECT_EQ(h.start_year * 10000 + h.start_month * 100 + h.start_day, 20261216);
+    EXPECT_EQ(h.advice_stage, 0);
+}
+
+TEST_F(OpenUsers, AmendingChecksTheNameOnlyWhenItChanged)
+{
+    OpenUser(0);
+    On("IDD_USER_AMEND", [](QDialog &d) {
+        Type(d, "name", "鈴木");
+        Click(d, "register");
+        EXPECT_EQ(Focused(d), QStringLiteral("name"));
+        Type(d, "name", "山田");  // its own name again
+        Type(d, "height", "171.5");
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Ok, "「鈴木」さんはすでに登録されています。新規登録できません。\n名前を変更してください。",
+                 "ユーザー情報の修正")
+        .Expect(MsgResult::Yes, "「山田」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録");
+    EXPECT_EQ(RunProfileAmendment(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    const DiaryHeader h = DecodeDiaryFile(env.ReadFile(QStringLiteral("1.DAT"))).header;
+    EXPECT_EQ(h.height_cm, 171.5);
+    EXPECT_EQ(FieldBytes(h.password), "Secret1");
+}
+
+TEST_F(OpenUsers, UserViewShowsTheProfileWithoutThePassword)
+{
+    QFile::remove(env.Path(QStringLiteral("3.DAT")));
+    struct Case
+    {
+        int row;
+        QStringList shown;  // name, age, sex, height, activity level
+    };
+    const Case cases[] = {
+        {0, {U("山田"), U("46 歳"), U("男性"), U("170.0 cm"), U("やや低い")}},
+        {2, {U("鈴木"), {}, {}, {}, {}}},  // its diary file is gone
+    };
+    for (const Case &c : cases) {
+        On("IDD_SEARCHDIALOG", [&](QDialog &d) {
+            Find<QListWidget>(d, "users")->setCurrentRow(c.row);
+            Click(d, "details");
+            return -1;
+        });
+        bool viewed = false;
+        On("IDD_VIEW_USERINFO", [&](QDialog &d) {
+            viewed = true;
+            EXPECT_EQ(d.windowTitle(), U("ユーザー"));
+            QStringList shown;
+            for (const char *field : {"name", "age", "sex", "height", "activity"})
+                shown << Text(d, field);
+            EXPECT_EQ(shown, c.shown);
+            Click(d, "close");
+            return 0;
+        });
+        EXPECT_EQ(OpenUserDialog(nullptr), 0);
+        EXPECT_TRUE(viewed);
+    }
 }
 
 }  // namespace
