@@ -71,7 +71,8 @@ public:
             DayRecordDialog::ColumnEdges(*m_tab, metrics.horizontalAdvance(QLatin1Char('0')));
         const QStringList texts = index.data(kColumnTextsRole).toStringList();
         for (int c = 0; c < texts.size() && c < edges.size(); ++c) {
-            const int left = option.rect.left() + edges[c];
+            // The memo keeps a little room after the right-aligned energy.
+            const int left = option.rect.left() + edges[c] + (c == 4 ? metrics.horizontalAdvance(QLatin1Char('0')) / 2 : 0);
             const int right = c + 1 < edges.size() ? option.rect.left() + edges[c + 1] - 2 : option.rect.right();
             const QRect cell(left, option.rect.top(), std::max(0, right - left), option.rect.height());
             painter->save();
@@ -92,6 +93,63 @@ public:
 private:
     const int *m_tab;
 };
+
+// A picture faded to grey, for a disabled button.
+QImage DisabledFace(const QImage &face)
+{
+    QImage grey = face.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = 128 + qGray(line[x]) / 2;
+            line[x] = qRgba(g, g, g, qAlpha(line[x]) / 2);
+        }
+    }
+    return grey;
+}
+
+// A tab image with its mask picture: white in the mask is transparent, black shows the image.
+QIcon MaskedTabIcon(const char *picture, const char *maskPicture)
+{
+    QImage image = Picture(QLatin1String(picture)).convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = Picture(QLatin1String(maskPicture));
+    if (!mask.isNull() && mask.size() == image.size()) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(mask.pixel(x, y)) >= 128)
+                    line[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+// A button whose face is its picture, which carries the icon and the label: it is shown
+// at the size it was drawn, never scaled. The label stays the button's accessible name.
+Button2 *PictureButton(QWidget *parent, const char *textUtf8, const char *picture, int width)
+{
+    const QImage face = Picture(QLatin1String(picture));
+    auto *button = new Button2(parent);
+    button->setObjectName(QLatin1String(picture));
+    button->setAccessibleName(QString::fromUtf8(textUtf8));
+    button->setAutoDefault(false);
+    if (face.isNull()) {
+        button->setText(QString::fromUtf8(textUtf8));
+        return button;
+    }
+    QPixmap pixmap = QPixmap::fromImage(face);
+    pixmap.setDevicePixelRatio(1.0);
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Active);
+    // Greyed like any disabled control.
+    icon.addPixmap(QPixmap::fromImage(DisabledFace(face)), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(face.size());
+    button->setFixedSize(std::max(width, face.width() + 10), face.height() + 8);
+    return button;
+}
 
 QString MealLine(const MealItem &item, const MealItem *previous, QStringList &texts)
 {
@@ -259,19 +317,25 @@ void DayRecordDialog::Build()
         fields[i]->setObjectName(QLatin1String(names[i]));
         fields[i]->setFixedWidth(i == kCondition ? 100 : 70);
         grid->addWidget(m_labels[i], i, 0);
-        grid->addWidget(fields[i], i, 1);
+        // The field with its spin right beside it, then the unit.
+        auto *row = new QHBoxLayout;
+        row->setSpacing(2);
+        row->addWidget(fields[i]);
         if (i != kCondition) {
             m_spins[i] = MakeFieldSpin(this, ranges[i][0], ranges[i][1]);
             m_spins[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Spin"));
-            grid->addWidget(m_spins[i], i, 2);
+            row->addWidget(m_spins[i]);
         }
+        row->addSpacing(4);
         if (i == kSteps)
-            grid->addWidget(m_stepsKcal, i, 3);
+            row->addWidget(m_stepsKcal);
         else if (units[i][0])
-            grid->addWidget(new QLabel(QString::fromUtf8(units[i]), this), i, 3);
+            row->addWidget(new QLabel(QString::fromUtf8(units[i]), this));
+        row->addStretch(1);
+        grid->addLayout(row, i, 1);
         fields[i]->installEventFilter(this);
     }
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(1, 1);
 
     // Field reactions: each field shows its mascot picture; typed values move their spins.
     connect(m_weight, &QLineEdit::textChanged, this, [this] {
@@ -322,8 +386,9 @@ void DayRecordDialog::Build()
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(QIcon(QPixmap::fromImage(Picture(QStringLiteral("IDB_MENU")))), QStringLiteral("食事の記録"));
-    m_tabs->addTab(QIcon(QPixmap::fromImage(Picture(QStringLiteral("IDB_SPORTS")))), QStringLiteral("運動の記録"));
+    m_tabs->addTab(MaskedTabIcon("IDB_MENU", "IDB_MENUM"), QStringLiteral("食事の記録"));
+    m_tabs->addTab(MaskedTabIcon("IDB_SPORTS", "IDB_SPORTSM"), QStringLiteral("運動の記録"));
+    m_tabs->setIconSize(QSize(20, 20));
     left->addWidget(m_tabs);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         if (!m_loading)
@@ -357,10 +422,7 @@ void DayRecordDialog::Build()
     void (DayRecordDialog::*itemCommands[])() = {&DayRecordDialog::EnterItems, &DayRecordDialog::HandWrittenItem,
                                                  &DayRecordDialog::AmendItem, &DayRecordDialog::DeleteItem};
     for (int i = 0; i < 4; ++i) {
-        auto *button = new Button2(QString::fromUtf8(itemTexts[i]), this);
-        button->setObjectName(QLatin1String(itemPictures[i]));
-        button->setIcon(QIcon(QPixmap::fromImage(Picture(QLatin1String(itemPictures[i])))));
-        button->setAutoDefault(false);
+        Button2 *button = PictureButton(this, itemTexts[i], itemPictures[i], 0);
         connect(button, &QPushButton::clicked, this, itemCommands[i]);
         itemRow->addWidget(button);
         m_itemButtons[i] = button;
@@ -414,13 +476,13 @@ void DayRecordDialog::Build()
         {"運動種目を作る", "IDB_EDIT_MENTE2", [this] { CreateModalDialog(this, QStringLiteral("IDD_SPORTS_MENTE")); }},
         {"ヘルプ", "IDB_EDIT_HELP", [this] { ShowHelpTopic(this, QStringLiteral("guide/input")); }},
     };
+    int columnWidth = 0;
+    for (const Command &command : commands)
+        columnWidth = std::max(columnWidth, Picture(QLatin1String(command.picture)).width() + 10);
     for (const Command &command : commands) {
-        auto *button = new Button2(QString::fromUtf8(command.text), this);
-        button->setObjectName(QLatin1String(command.picture));
-        button->setIcon(QIcon(QPixmap::fromImage(Picture(QLatin1String(command.picture)))));
-        button->setAutoDefault(false);
+        Button2 *button = PictureButton(this, command.text, command.picture, columnWidth);
         connect(button, &QPushButton::clicked, this, command.run);
-        right->addWidget(button);
+        right->addWidget(button, 0, Qt::AlignHCenter);
         if (QLatin1String(command.picture) == QLatin1String("IDB_EDIT_BROGCOPY"))
             button->setEnabled(false);  // the blog copy belongs to the output functions
     }
@@ -459,6 +521,7 @@ void DayRecordDialog::LoadDay(const QDate &date)
     m_steps->SetNumberText(QString());
     m_condition->setCurrentIndex(0);
     m_sleep->SetMinutes(0);
+    m_sleep->deselect();
     SetFieldSpin(m_spins[kWeight], 500);
     SetFieldSpin(m_spins[kBodyFat], 150);
     SetFieldSpin(m_spins[kTemperature], 365);
@@ -486,6 +549,7 @@ void DayRecordDialog::LoadDay(const QDate &date)
         }
         m_condition->setCurrentIndex(std::clamp(int(day.condition), 0, 6));
         m_sleep->SetMinutes(day.sleep_min);
+        m_sleep->deselect();  // only the focused weight shows a selection
         SetFieldSpin(m_spins[kSleep], day.sleep_min);
         if (day.steps != 0) {
             m_steps->SetNumberText(QString::asprintf("%ld", long(day.steps)));
@@ -827,6 +891,7 @@ void DayRecordDialog::PasteDay()
         m_condition->setCurrentIndex(std::clamp(*pasted->condition, 0, 6));
     if (pasted->sleep_min) {
         m_sleep->SetMinutes(*pasted->sleep_min);
+        m_sleep->deselect();
         SetFieldSpin(m_spins[kSleep], *pasted->sleep_min);
     }
     if (pasted->steps) {

@@ -144,6 +144,23 @@ protected:
         return dialog;
     }
 
+    // 2026-12-10 at 60.0 kg with a catalogue jogging at 7:00 and a hand-written weeding at 10:00
+    // (after the basal metabolism when asked), opened on the exercise tab.
+    std::unique_ptr<DayRecordDialog> OpenOnExercises(bool withBasal)
+    {
+        DayRecord stored = Day("20261210", 60.0);
+        if (withBasal)
+            stored.exercises[stored.exercise_count++] = Exercise("99999", "基礎代謝", 0, 0, 1300);
+        stored.exercises[stored.exercise_count++] = Exercise("3    ", "ジョギング", 420, 30, 150);
+        ExerciseItem &weeding = stored.exercises[stored.exercise_count++];
+        weeding = Exercise("99998", "草むしり", 600, 60, 123);
+        weeding.manual_kcal = 1;
+        Diary().Days().insert(Diary().Days().begin() + 1, stored);
+        auto day = Open();
+        day->SwitchTab(1);
+        return day;
+    }
+
     // The diary file as written after each stored day.
     std::vector<DayRecord> DaysOnDisk() const
     {
@@ -469,14 +486,7 @@ TEST_F(RecordingDialogs, DeletingTheLastItemLeavesTheEmptyLineSelected)
 
 TEST_F(RecordingDialogs, AWeightChangeRecomputesCatalogueExercisesOnly)
 {
-    DayRecord stored = Day("20261210", 60.0);
-    stored.exercise_count = 2;
-    stored.exercises[0] = Exercise("3    ", "ジョギング", 420, 30, 0);
-    stored.exercises[1] = Exercise("99998", "草むしり", 600, 60, 123);
-    stored.exercises[1].manual_kcal = 1;
-    Diary().Days().insert(Diary().Days().begin() + 1, stored);
-    auto day = Open();
-    day->SwitchTab(1);
+    auto day = OpenOnExercises(false);
     Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("60.0"));
     const int at60 = day->EditedDay().exercises[0].kcal;
     Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("62.0"));
@@ -500,6 +510,102 @@ TEST_F(RecordingDialogs, ExercisesNeedAWeight)
     Click(*day, "IDB_EDIT_INPUT");
     owner.Expect(MsgResult::Ok, "運動を記録するには、先に体重を入力してください。", "運動の記録");
     Click(*day, "IDB_EDIT_HANDINPUT");
+}
+
+TEST_F(RecordingDialogs, AmendingExercisesByTheirCode)
+{
+    auto day = OpenOnExercises(true);
+    QListWidget *list = day->List();
+
+    // The basal metabolism is not an exercise to amend, and its line has no time columns.
+    EXPECT_FALSE(list->item(0)->text().contains(QLatin1Char(':')));
+    SetDialogHandler(QStringLiteral("IDD_INPUT_S"), [](QDialog &) {
+        ADD_FAILURE() << "the basal metabolism opened an entry dialog";
+        return 1;
+    });
+    list->setCurrentRow(0);
+    owner.Expect(MsgResult::Ok, "基礎代謝の修正はできません。", "確認");
+    Click(*day, "IDB_EDIT_AMEND");
+
+    // A hand-written exercise opens its own dialog; an earlier start moves it before the catalogue one.
+    SetDialogHandler(QStringLiteral("IDD_INPUT_S2"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("手書運動の入力"));
+        EXPECT_EQ(Find<QLineEdit>(d, "name")->text(), QStringLiteral("草むしり"));
+        EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("123"));
+        Find<QCheckBox>(d, "link")->setChecked(false);
+        Type(Find<QLineEdit>(d, "start"), QStringLiteral("0500"));
+        Type(Find<QLineEdit>(d, "energy"), QStringLiteral("200"));
+        Click(d, "enter");
+        return d.result();
+    });
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_F2);
+    const DayRecord &edited = day->EditedDay();
+    ASSERT_EQ(edited.ExerciseCount(), 3);
+    const ExerciseItem &weeding = edited.exercises[1];
+    EXPECT_EQ(FieldBytes(weeding.exercise_code), "99998");
+    EXPECT_EQ(FieldBytes(weeding.name), Sj("草むしり"));
+    EXPECT_EQ(weeding.start_min, 300);
+    EXPECT_EQ(weeding.end_min, 660);
+    EXPECT_EQ(weeding.kcal, 200);
+    EXPECT_EQ(weeding.manual_kcal, 1);
+    EXPECT_EQ(FieldBytes(edited.exercises[2].name), Sj("ジョギング"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(edited.exercise_kcal, 1300 + 200 + 150);
+
+    // A catalogue exercise opens the catalogue entry, with its energy typed when it was typed.
+    int catalogueOpened = 0;
+    SetDialogHandler(QStringLiteral("IDD_INPUT_S"), [&](QDialog &d) {
+        ++catalogueOpened;
+        EXPECT_EQ(Find<QLineEdit>(d, "catalogueName")->text(), QStringLiteral("ジョギング"));
+        EXPECT_TRUE(Find<QRadioButton>(d, "compute")->isChecked());
+        Click(d, "cancel");
+        return d.result();
+    });
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // the line is chosen, then double-clicked
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(catalogueOpened, 1);
+    EXPECT_EQ(day->EditedDay().exercises[2].kcal, 150);
+}
+
+TEST_F(RecordingDialogs, TheCopyDialogGreysTheItemsThatAreSwitchedOff)
+{
+    Diary().Header().item_temperature = 0;
+    Diary().Header().item_meals = 0;
+    WriteCopySelection({true, true, true, true, true, true, true, true, true});
+    SetDialogHandler(QStringLiteral("IDD_COPY_EDIT"), [](QDialog &d) {
+        for (int n = 1; n <= 9; ++n) {
+            SCOPED_TRACE(n);
+            const bool off = n == 3 || n == 7;
+            auto *box = Find<QCheckBox>(d, QStringLiteral("COPYITEM%1").arg(n).toLatin1().constData());
+            EXPECT_EQ(box->isEnabled(), !off);
+            EXPECT_EQ(box->isChecked(), !off);
+        }
+        Click(d, "copy");
+        return d.result();
+    });
+    auto day = Open(1);
+    Click(*day, "IDB_EDIT_COPY");
+    // The greyed items are written as not chosen, and the block leaves them out.
+    EXPECT_EQ(ReadSetting(1, "COPYITEM3"), "0");
+    EXPECT_EQ(ReadSetting(1, "COPYITEM7"), "0");
+    EXPECT_EQ(ReadSetting(1, "COPYITEM8"), "1");
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("体重(kg)\t61.0\r\n体脂肪率(%)\t")));
+    EXPECT_FALSE(text.contains(QStringLiteral("体温")));
+    EXPECT_FALSE(text.contains(QStringLiteral("○食事の記録")));
+    EXPECT_TRUE(text.contains(QStringLiteral("○運動の記録")));
+
+    // Cancelling changes neither the settings nor the clipboard.
+    SetDialogHandler(QStringLiteral("IDD_COPY_EDIT"), [](QDialog &d) {
+        Find<QCheckBox>(d, "COPYITEM1")->setChecked(false);
+        Click(d, "cancel");
+        return d.result();
+    });
+    Click(*day, "IDB_EDIT_COPY");
+    EXPECT_EQ(ReadSetting(1, "COPYITEM1"), "1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
 }
 
 TEST_F(RecordingDialogs, CopyWithWeightAndMealsThenPasteIntoAnotherDay)
