@@ -443,7 +443,7 @@ bool ProfileDialog::Validate()
         return Fail(m_month, QStringLiteral("誕生日の月は1～12月を入力してください。"), caption);
     const int length = BirthMonthLength(year, month);
     if (day != 0 && (day < 1 || day > length))
-        return Fail(m_day, QStringLiteral("誕生日の日は1～%1日を入力してください。").arg(length), caption);
+        return Fail(m_month, QStringLiteral("誕生日の日は1～%1日を入力してください。").arg(length), caption);
     if (year == 0 || month == 0 || day == 0) {
         m_year->SetNumberText(QString());
         m_month->SetNumberText(QString());

@@ -20,6 +20,7 @@
 #include "controls/edit_controls.h"
 #include "platform/text.h"
 #include "support/test_env.h"
+#include "tables/dbf.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_search_dialog.h"
@@ -222,10 +223,12 @@ TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
     SetFieldText(expected.message, U("毎日歩く"));
     EXPECT_EQ(env.ReadFile(QStringLiteral("0.DAT")), EncodeDiaryFile(expected, {}));
 
-    const auto users = ReadUserTable();
-    ASSERT_TRUE(users && users->size() == 1);
-    EXPECT_EQ(users->front().number, 0);
-    EXPECT_EQ(users->front().name, Sj("花子"));
+    std::vector<std::uint8_t> row;
+    ASSERT_EQ(ReadDBFRecord(nullptr, UserTableName(), 0, row), DBFRead::Live);
+    std::string name = Sj("花子");
+    name.resize(30, ' ');
+    EXPECT_EQ(std::string(row.begin(), row.end()), "    0" + name);
+    EXPECT_EQ(ReadUserTable()->size(), 1u);
     EXPECT_TRUE(Diary().IsOpen());
     EXPECT_EQ(FieldText(Diary().Header().user_name), U("花子"));
 }
@@ -288,7 +291,7 @@ TEST_F(UserDialogs, ProfilePageValidatesInOrderWithMessageAndFocus)
         {{{"birthYear", "1899"}}, "誕生日の年は1900～2026年の間で入力してください。", "birthYear"},
         {{{"birthYear", "2027"}}, "誕生日の年は1900～2026年の間で入力してください。", "birthYear"},
         {{{"birthMonth", "13"}}, "誕生日の月は1～12月を入力してください。", "birthMonth"},
-        {{{"birthYear", "2004"}, {"birthMonth", "2"}, {"birthDay", "30"}}, "誕生日の日は1～29日を入力してください。", "birthDay"},
+        {{{"birthYear", "2004"}, {"birthMonth", "2"}, {"birthDay", "30"}}, "誕生日の日は1～29日を入力してください。", "birthMonth"},
         {{{"birthYear", ""}, {"age", ""}}, "年齢を入力してください。", "age"},
         {{{"birthYear", ""}, {"age", "101"}}, "年齢は100歳以下で入力してください。", "age"},
         {{{"height", ""}}, "身長を入力してください。", "height"},
