@@ -18,6 +18,7 @@
 #include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/pictures_renderer.h"
+#include "wellog/resources/sounds_ui.h"
 #include "wellog/shell/main_frame.h"
 #include "wellog/shell/startup.h"
 #include "wellog/shell/wellog_view.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
 
     InitControls();
     RegisterProgramPictures();
+    InstallSystemSoundPlayer();
     InstallDiaryPanels();
 
     {

@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/coaching/mascot_animation_widget.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/day_record_dialog.h"
@@ -142,8 +143,7 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
     form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/sportsinput"), [this] { Enter(); }, 1));
 
     // The exercise animation shows its first picture.
-    m_animation = new BmpDraw(QStringLiteral("IDB_%1_S_1_1").arg(MascotName()), this);
-    m_animation->setObjectName(QStringLiteral("SPORTPOCO"));
+    m_animation = new SPORTPOCO(MascotName(), this);
     top->addWidget(m_animation, 0, Qt::AlignTop);
 
     // Starting values.

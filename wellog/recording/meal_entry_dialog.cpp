@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/coaching/mascot_animation_widget.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/entry_support_ui.h"
@@ -188,8 +189,7 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/cookinput"), [this] { Enter(); }, 0));
 
     // The meal animation shows its first picture.
-    m_animation = new BmpDraw(QStringLiteral("IDB_%1_M_1_1").arg(MascotName()), this);
-    m_animation->setObjectName(QStringLiteral("MEALPOCO"));
+    m_animation = new MEALPOCO(MascotName(), this);
     top->addWidget(m_animation, 0, Qt::AlignTop);
 
     // Starting values.

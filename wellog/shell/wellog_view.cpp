@@ -15,6 +15,7 @@
 #include "wellog/catalogues/catalogue_dialog.h"
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/coaching/character_window.h"
+#include "wellog/coaching/coaching_dialogs_ui.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/recording/day_record_dialog.h"
@@ -53,6 +54,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterCatalogueDialogs();
     RegisterRecordingDialogs();
     RegisterUserDialogs(owner);
+    RegisterCoachingDialogs();
 
     m_takku = new TAKKU(this);
     m_takku->setObjectName(QStringLiteral("TAKKU"));
