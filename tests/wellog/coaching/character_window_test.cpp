@@ -420,6 +420,13 @@ TEST(CharacterScreenshot, SampleUserWithTheCharacter)
     }
     QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
     EXPECT_TRUE(sheet.save(QStringLiteral(WELLOG_SHOTS_DIR "/diary_with_character.png")));
+    {
+        TransparencyDialog dialog(&world.Owner(), diary.get());
+        dialog.ScrollBar()->setValue(2);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/transparency_dialog.png")));
+    }
     diary.reset();
 }
 
