@@ -245,12 +245,7 @@ PasswordDialog::PasswordDialog(const DiaryHeader &header, QWidget *parent)
     m_stored = QByteArray(stored.data(), qsizetype(stored.size()));
     auto *prompt = new QLabel(QStringLiteral("%1さんのパスワードを入力してください。").arg(FieldText(header.user_name)), this);
     prompt->setObjectName(QStringLiteral("prompt"));
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("password"));
-    m_field->setEchoMode(QLineEdit::Password);
-    m_field->setMaxLength(8);
-    m_field->setContextMenuPolicy(Qt::NoContextMenu);
-    m_field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_field = MakePasswordField(this, "password");
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);

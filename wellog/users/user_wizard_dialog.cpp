@@ -194,6 +194,19 @@ void UserPage::SetFieldEditable(QLineEdit *field, bool editable)
         spin->setEnabled(editable && field->isEnabled());
 }
 
+QLineEdit *MakePasswordField(QWidget *parent, const char *objectName)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(objectName));
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    field->setMaxLength(8);
+    field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhLatinOnly);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    CloseIme(field);
+    return field;
+}
+
 void WipePasswordField(QLineEdit *field)
 {
     if (!field)
@@ -250,17 +263,10 @@ ProfileDialog::ProfileDialog(bool amend, QWidget *parent)
     auto *levelHelp = MakeButton(QStringLiteral("活動強度とは？"), "activityHelp");
     connect(levelHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("lifelevel")); });
     const auto *halfWidth = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,8}")), this);
-    for (QLineEdit **field : {&m_password, &m_confirm}) {
-        *field = new QLineEdit(this);
-        (*field)->setEchoMode(QLineEdit::Password);
-        (*field)->setMaxLength(8);
-        (*field)->setValidator(halfWidth);
-        (*field)->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                                      Qt::ImhLatinOnly);
-        (*field)->setContextMenuPolicy(Qt::NoContextMenu);
-    }
-    m_password->setObjectName(QStringLiteral("password"));
-    m_confirm->setObjectName(QStringLiteral("passwordConfirm"));
+    m_password = MakePasswordField(this, "password");
+    m_confirm = MakePasswordField(this, "passwordConfirm");
+    m_password->setValidator(halfWidth);
+    m_confirm->setValidator(halfWidth);
     static const char *const kMascots[] = {"ぽこぽこ", "ぼたん", "まろん", "もみじ"};
     auto *mascots = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {

@@ -189,6 +189,8 @@ private:
     QLabel *m_exerciseHint = nullptr;
 };
 
+// A password field: at most 8 characters shown as '*', input method off, no copying out.
+QLineEdit *MakePasswordField(QWidget *parent, const char *objectName);
 // Empties a password field and overwrites the characters it held.
 void WipePasswordField(QLineEdit *field);
 

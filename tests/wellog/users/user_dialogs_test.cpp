@@ -552,6 +552,7 @@ TEST_F(OpenUsers, AmendingRemovesOrRefusesThePassword)
     OpenUser(0);
     On("IDD_USER_AMEND", [](QDialog &d) {
         EXPECT_EQ(Text(d, "passwordState"), U("★パスワードは設定されています。"));
+        Shot(d, "amend_profile.png");
         Type(d, "password", "abc");
         Type(d, "passwordConfirm", "abc");
         Click(d, "register");
@@ -638,6 +639,7 @@ TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
         EXPECT_EQ(Text(d, "prompt"), U("山田さんのパスワードを入力してください。"));
         EXPECT_EQ(Find<QLineEdit>(d, "password")->echoMode(), QLineEdit::Password);
         Type(d, "password", "secret1");  // wrong case
+        EXPECT_EQ(Find<QLineEdit>(d, "password")->displayText(), QStringLiteral("*******"));
         Click(d, "ok");
         EXPECT_TRUE(d.isVisible());
         ++tries;
@@ -757,6 +759,7 @@ TEST_F(OpenUsers, GoalPagesShowTheStoredPlanUntilTheRestartIsConfirmed)
                    !Find<QWidget>(d, "useBmi")->isEnabled() && !Find<QWidget>(d, "monthlyRate")->isEnabled();
         };
         EXPECT_TRUE(locked());
+        Shot(d, "goals_1_before_restart.png");
         Click(d, "restart");  // declined
         EXPECT_TRUE(locked());
         Click(d, "restart");
@@ -836,6 +839,8 @@ TEST_F(OpenUsers, UserViewShowsTheProfileWithoutThePassword)
             for (const char *field : {"name", "age", "sex", "height", "activity"})
                 shown << Text(d, field);
             EXPECT_EQ(shown, c.shown);
+            if (c.row == 0)
+                Shot(d, "user_view.png");
             Click(d, "close");
             return 0;
         });
