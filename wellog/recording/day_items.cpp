@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace {
 
 template <typename Item, typename TimeOf>
@@ -127,4 +129,12 @@ int DefaultMealTime(int category)
 {
     static const int times[] = {420, 720, 1140, 900};
     return category >= 0 && category < 4 ? times[category] : 420;
+}
+
+std::size_t DiaryFitLength(std::string_view diary, std::size_t maxBytes)
+{
+    std::size_t fit = Cp932FitLength(diary, maxBytes);
+    if (fit > 0 && fit < diary.size() && diary[fit - 1] == '\r')
+        --fit;
+    return fit;
 }

@@ -32,5 +32,9 @@ QString WeekdayName(const QDate &date);
 QDate DateFromText(const QString &text);
 QDate DateFromKey(std::string_view dateKey);
 
+// How many of a diary's first bytes fit maxBytes without cutting a double-byte character
+// or a line break's CR from its LF.
+std::size_t DiaryFitLength(std::string_view diary, std::size_t maxBytes);
+
 // The first meal time of a category when no time was remembered for it.
 int DefaultMealTime(int category);

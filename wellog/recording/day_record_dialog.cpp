@@ -94,6 +94,25 @@ private:
     const int *m_tab;
 };
 
+// The diary as the record holds it: CP932 with its line breaks as CR LF, at most maxBytes,
+// never ending inside a character or between a CR and its LF.
+std::string DiaryBytes(const QString &shown, std::size_t maxBytes)
+{
+    QString text = shown;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    std::string bytes = ToCp932(text);
+    bytes.resize(DiaryFitLength(bytes, maxBytes));
+    return bytes;
+}
+
+// A diary of the record as the text box shows it.
+QString ShownDiary(std::string_view bytes)
+{
+    QString text = FromCp932(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
 // A picture faded to grey, for a disabled button.
 QImage DisabledFace(const QImage &face)
 {
@@ -442,13 +461,11 @@ void DayRecordDialog::Build()
                 m_diary->clear();
             return;
         }
-        // At most 1000 bytes in the record: a longer text is cut at a character boundary.
-        if (ToCp932(text).size() > std::size_t(kDiaryBytes)) {
-            QString cut = text;
-            while (!cut.isEmpty() && ToCp932(cut).size() > std::size_t(kDiaryBytes))
-                cut.chop(1);
+        // At most 1000 bytes in the record, line breaks counted as two: a longer text (typed or
+        // pasted, however long) is cut at a character boundary.
+        if (DiaryBytes(text, std::string::npos).size() > std::size_t(kDiaryBytes)) {
             const QSignalBlocker block(m_diary);
-            m_diary->setPlainText(cut);
+            m_diary->setPlainText(ShownDiary(DiaryBytes(text, std::size_t(kDiaryBytes))));
             m_diary->moveCursor(QTextCursor::End);
         }
     });
@@ -555,9 +572,9 @@ void DayRecordDialog::LoadDay(const QDate &date)
             m_steps->SetNumberText(QString::asprintf("%ld", long(day.steps)));
             SetFieldSpin(m_spins[kSteps], day.steps / 10);
         }
-        const QString text = FieldText(day.diary_text);
-        if (!text.isEmpty())
-            m_diary->setPlainText(text);
+        const std::string_view diary = FieldBytes(day.diary_text);
+        if (!diary.empty())
+            m_diary->setPlainText(ShownDiary(diary));
     } else {
         day.SetDateKey(date.year(), date.month(), date.day());
     }
@@ -852,7 +869,7 @@ DayRecord DayRecordDialog::DayFromFields() const
     day.condition = std::uint8_t(std::max(0, m_condition->currentIndex()));
     day.sleep_min = m_sleep->text().isEmpty() ? 0 : m_sleep->Minutes();
     day.steps = std::int32_t(m_steps->text().toLong());
-    SetFieldText(day.diary_text, m_diary->toPlainText());
+    SetFieldBytes(day.diary_text, DiaryBytes(m_diary->toPlainText(), std::size_t(kDiaryBytes)));
     return day;
 }
 
@@ -898,7 +915,8 @@ void DayRecordDialog::PasteDay()
         m_steps->SetNumberText(*pasted->steps);
         SetFieldSpin(m_spins[kSteps], pasted->steps->toInt() / 10);
     }
-    m_diary->setPlainText(pasted->diary ? *pasted->diary : QString::fromUtf8(kPlaceholder));
+    m_diary->setPlainText(pasted->diary ? QString(*pasted->diary).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                        : QString::fromUtf8(kPlaceholder));
     if ((m_tab == 0 && pasted->meals) || (m_tab == 1 && pasted->exercises)) {
         FillList();
         m_list->setCurrentRow(m_list->count() - 1);

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/recording/day_items.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ QByteArray BuildClipboardBlock(const DayRecord &source, const CopySelection &s, 
     }
     if (s[8]) {
         const std::string_view diary = FieldBytes(source.diary_text);
-        const std::string_view taken = diary.substr(0, Cp932FitLength(diary, kDiaryCopyBytes));
+        const std::string_view taken = diary.substr(0, DiaryFitLength(diary, kDiaryCopyBytes));
         if (!diaryIsPlaceholder)
             text += Cp("○日記\r\n") + std::string(taken) + "\r\n";
         SetFieldBytes(record.diary_text, taken);

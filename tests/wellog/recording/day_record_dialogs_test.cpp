@@ -188,6 +188,7 @@ TEST_F(RecordingDialogs, RecordsADayWithMealsAndAnExerciseAndStoresItInDateOrder
     EXPECT_EQ(day->DateText(), QStringLiteral("2026/12/10(木)"));
     EXPECT_EQ(day->windowTitle(), QStringLiteral("一日の記録"));
     Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("60.0"));
+    Find<QPlainTextEdit>(*day, "diary")->setPlainText(QStringLiteral("朝は晴れ\n夜は雨"));
 
     // Two catalogue meals through the search, which then is closed.
     int searches = 0;
@@ -309,6 +310,7 @@ TEST_F(RecordingDialogs, RecordsADayWithMealsAndAnExerciseAndStoresItInDateOrder
     run.duration_min = 30;
     run.kcal = exerciseKcal;
     expected.exercise_kcal = exerciseKcal;
+    SetFieldBytes(expected.diary_text, Sj("朝は晴れ\r\n夜は雨"));  // line breaks as the file holds them
 
     const auto onDisk = DaysOnDisk();
     ASSERT_EQ(onDisk.size(), 3u);
@@ -676,6 +678,13 @@ TEST_F(RecordingDialogs, ALongDiaryIsCopiedAsItsFirst254Bytes)
     const auto copied = ReadClipboardBlock(data->data(QLatin1String(kDayRecordMimeType)));
     ASSERT_TRUE(copied);
     EXPECT_EQ(FieldBytes(copied->diary_text).size(), 254u);
+
+    // The box itself holds at most 1000 bytes, a line break counting as two, however much is pasted.
+    auto *diary = Find<QPlainTextEdit>(*day, "diary");
+    diary->setPlainText(QString(100000, QLatin1Char('b')));
+    EXPECT_EQ(diary->toPlainText(), QString(1000, QLatin1Char('b')));
+    diary->setPlainText(QString(998, QLatin1Char('c')) + QStringLiteral("\nd"));
+    EXPECT_EQ(diary->toPlainText(), QString(998, QLatin1Char('c')) + QLatin1Char('\n'));
 }
 
 TEST_F(RecordingDialogs, TextOfAnotherProgramIsNoRecordToPaste)

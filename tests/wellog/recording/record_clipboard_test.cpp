@@ -73,9 +73,11 @@ TEST(RecordClipboard, TheDiaryIsCutTo254BytesAndThePlaceholderStaysOutOfTheText)
     const auto copied = ReadClipboardBlock(BuildClipboardBlock(d, Items({9}), false));
     ASSERT_TRUE(copied);
     EXPECT_EQ(std::string(254, 'x'), FieldBytes(copied->diary_text));
-    // A double-byte character is never split at the cut.
-    SetFieldBytes(d.diary_text, std::string(253, 'x') + Sj("あ"));
-    EXPECT_EQ(std::string(253, 'x'), FieldBytes(ReadClipboardBlock(BuildClipboardBlock(d, Items({9}), false))->diary_text));
+    // A double-byte character or a line break is never split at the cut.
+    for (const std::string &tail : {Sj("あ"), std::string("\r\n")}) {
+        SetFieldBytes(d.diary_text, std::string(253, 'x') + tail);
+        EXPECT_EQ(std::string(253, 'x'), FieldBytes(ReadClipboardBlock(BuildClipboardBlock(d, Items({9}), false))->diary_text));
+    }
     EXPECT_EQ("", TextOf(BuildClipboardBlock(d, Items({9}), true)));
 }
 
