@@ -210,6 +210,12 @@ StepDialog::StepDialog(QWidget *parent, StepDialogMode mode) : SoundEffectDialog
         line->setObjectName(QLatin1String(name));
         line->setAlignment(Qt::AlignCenter);
         line->setMinimumWidth(300);
+        if (line->objectName() == QLatin1String("firstLine")) {
+            QFont headline = line->font();
+            headline.setBold(true);
+            headline.setPointSizeF(headline.pointSizeF() * 1.2);
+            line->setFont(headline);
+        }
         layout->addWidget(line);
     }
     auto *close = DialogButton(this, "閉じる", "close");

@@ -73,6 +73,7 @@ const Shared kShared[] = {
     {"IDB_GUIDE3", {160, 120}},
     {"IDB_GUIDE4", {160, 120}},
     {"IDB_ABOUT", {120, 120}},
+    {"IDB_GOAL_DIET", {480, 64}},
     {"IDR_MAINFRAME", {600, 40}},
 };
 const QSize kColourPreviewSize(200, 150);

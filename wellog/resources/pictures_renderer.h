@@ -25,8 +25,9 @@
 //   IDB_SPORTS (tab images) with their masks IDB_MENUM and IDB_SPORTSM (black where the
 //   image is, white elsewhere), IDB_SEARCH, IDB_ADVICE, IDB_CLOSE, IDB_COLOR1..20 (colour
 //   theme previews), IDB_DIET_ADVICE1..3 (advice pages), IDB_POINT1 (food search tips),
-//   IDB_GUIDE1..4 (analysis view hint), IDB_ABOUT (about box) and IDR_MAINFRAME (the
-//   toolbar strip: 15 images of 40 x 40 side by side in button order).
+//   IDB_GUIDE1..4 (analysis view hint), IDB_ABOUT (about box), IDB_GOAL_DIET (the banner
+//   of the end-of-diet dialog) and IDR_MAINFRAME (the toolbar strip: 15 images of 40 x 40
+//   side by side in button order).
 
 // Adds all of the above to the picture store. Call once at start-up (again is harmless).
 void RegisterProgramPictures();

@@ -444,6 +444,45 @@ QImage AboutPicture(QSize size)
     return c.finish();
 }
 
+// The banner over the end-of-diet dialog: a ribbon between stars and confetti.
+QImage GoalDietBanner(QSize size)
+{
+    art::Sketch c(size);
+    QPainter &p = c.painter;
+    const double w = size.width(), h = size.height();
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, QColor(255, 246, 214));
+    sky.setColorAt(1, QColor(255, 224, 196));
+    art::Panel(p, QRectF(1, 1, w - 2, h - 2), QColor(255, 240, 210), QColor(236, 170, 120), 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), 9, 9);
+    art::Confetti(p, QRectF(6, 4, w - 12, h - 8), 28, 7);
+    // the ribbon with its folded ends
+    const QRectF band(w * 0.16, h * 0.2, w * 0.68, h * 0.6);
+    const QColor ribbon(240, 110, 100), fold(190, 70, 70);
+    for (int side : {-1, 1}) {
+        const double x = side < 0 ? band.left() : band.right();
+        const double out = x + side * h * 0.45;
+        QPolygonF tail;
+        tail << QPointF(x, band.top() + h * 0.1) << QPointF(out, band.top() + h * 0.1)
+             << QPointF(out - side * h * 0.15, band.center().y() + h * 0.1) << QPointF(out, band.bottom() + h * 0.1)
+             << QPointF(x, band.bottom() + h * 0.1);
+        p.setBrush(fold);
+        p.setPen(QPen(art::kInk, 1.2));
+        p.drawPolygon(tail);
+    }
+    p.setBrush(ribbon);
+    p.drawRoundedRect(band, 4, 4);
+    art::OutlinedText(p, band, Qt::AlignCenter, QStringLiteral("ダイエット期間終了"), art::Gothic(h * 0.36, true),
+                      Qt::white, fold, 2.0);
+    art::Star(p, QPointF(w * 0.07, h * 0.5), h * 0.2, QColor(255, 214, 90));
+    art::Star(p, QPointF(w * 0.93, h * 0.5), h * 0.2, QColor(255, 214, 90));
+    art::Sparkle(p, QPointF(w * 0.13, h * 0.18), 5, Qt::white);
+    art::Sparkle(p, QPointF(w * 0.88, h * 0.82), 5, Qt::white);
+    return c.finish();
+}
+
 QImage Splash(QSize size)
 {
     art::Sketch c(size);
@@ -520,6 +559,8 @@ QImage RenderSharedPicture(const QString &name, QSize size)
         return ToolbarStrip(size);
     if (name == QLatin1String("IDB_ABOUT"))
         return AboutPicture(size);
+    if (name == QLatin1String("IDB_GOAL_DIET"))
+        return GoalDietBanner(size);
     if (name == QLatin1String("IDB_POINT1"))
         return SearchTips(size);
     if (name.startsWith(QLatin1String("IDB_DIET_ADVICE")))

@@ -397,7 +397,8 @@ TEST_F(GoalCheck, RestartOpensTheGoalsForANewDiet)
     RegisterDialog(QStringLiteral("IDD_CORRECTION_TARGET"), {});
 }
 
-TEST_F(CoachingDialogs, EvaluationPicture)
+// Pictures of the dialogs as the sample user sees them, for a look at their layout.
+TEST_F(CoachingDialogs, Pictures)
 {
     RegisterProgramPictures();
     env.WriteFile(QStringLiteral("DIETADVICE.DAT"),
@@ -406,13 +407,23 @@ TEST_F(CoachingDialogs, EvaluationPicture)
     day.intake_kcal = 1850;
     day.exercise_kcal = 240;
     day.sleep_min = 450;
-    Diary().Days() = {day};
+    day.weight = 64.0;
+    Diary().Days() = {Day("20261201", 67.0), day};
     env.Clock().SetDigits({3});
-    EvaluationDialog dialog(nullptr, 0);
-    EXPECT_EQ(dialog.Evaluation().level, 3);
-    dialog.adjustSize();
     QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
-    EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/evaluation.png")));
+    const auto save = [](QDialog &dialog, const char *file) {
+        dialog.adjustSize();
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/") + QLatin1String(file)));
+    };
+    EvaluationDialog evaluation(nullptr, 1);
+    EXPECT_EQ(evaluation.Evaluation().level, 3);
+    save(evaluation, "evaluation.png");
+    EndDialog end(nullptr);
+    save(end, "end.png");
+    StepDialog step(nullptr, StepDialogMode::StepUp);
+    save(step, "step_up.png");
+    DietEndDialog dietEnd(nullptr);
+    save(dietEnd, "diet_end.png");
 }
 
 } // namespace

@@ -70,7 +70,7 @@ QList<Expected> ProgramNames()
                                "CANCEL", "MENTE1", "MENTE2", "HELP"})
         add(QStringLiteral("IDB_EDIT_%1").arg(QLatin1String(button)));
     for (const char *name : {"IDB_MENU", "IDB_MENUM", "IDB_SPORTS", "IDB_SPORTSM", "IDB_SEARCH", "IDB_ADVICE", "IDB_POINT1",
-                             "IDB_ABOUT"})
+                             "IDB_ABOUT", "IDB_GOAL_DIET"})
         add(QLatin1String(name));
     add(QStringLiteral("IDB_CLOSE"), QSize(17, 17)); // inside the 19 x 19 close button
     for (int theme = 1; theme <= 20; ++theme)
