@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/recording/exercise_entry_dialog.h"
@@ -498,6 +499,48 @@ TEST_F(RecordingDialogs, AWeightChangeRecomputesCatalogueExercisesOnly)
     EXPECT_EQ(day->EditedDay().exercises[1].kcal, 123);
     EXPECT_EQ(day->TotalsText(), QStringLiteral("運動消費カロリー(2):") + QString::asprintf("%4d", at62 + 123));
     EXPECT_TRUE(day->List()->item(0)->text().contains(QString::asprintf("%5d", at62)));
+}
+
+TEST_F(RecordingDialogs, StepsShowTheirEnergyWhichCountsAsExerciseOnlyWhenSwitchedOn)
+{
+    const int stepsKcal = StepsKcal(8000, 60.0);
+    ASSERT_GT(stepsKcal, 0);
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted);
+        SetRegistryValue("SystemCheck2", counted ? "1" : "0", 0);
+        Diary().Days() = {Day("20261201", 61.0), Day("20261220", 60.5)};
+        auto day = OpenOnExercises(false);
+        const QString mascot = QStringLiteral("IDB_") + CharacterResourceName(Diary().Header().mascot);
+        EXPECT_EQ(day->MascotPicture(), mascot + QStringLiteral("_EDIT_8"));
+        Type(Find<QLineEdit>(*day, "steps"), QStringLiteral("8000"));
+        EXPECT_EQ(day->MascotPicture(), mascot + QStringLiteral("_EDIT_6"));
+        EXPECT_EQ(Find<QSpinBox>(*day, "stepsSpin")->value(), 800);
+        EXPECT_EQ(Find<QLabel>(*day, "stepsKcal")->text(), QStringLiteral("(%1kcal)").arg(stepsKcal));
+        EXPECT_EQ(day->TotalsText(),
+                  QStringLiteral("運動消費カロリー(2):") + QString::asprintf("%4d", 273 + (counted ? stepsKcal : 0)));
+        Click(*day, "IDB_EDIT_REC");
+        EXPECT_EQ(Diary().Days()[1].exercise_kcal, 273);  // the items alone are stored
+    }
+}
+
+TEST_F(RecordingDialogs, SwitchedOffItemsGreyTheirFieldsAndTheItemButtonsOfTheirTab)
+{
+    Diary().Header().item_meals = 0;
+    Diary().Header().item_condition = 0;
+    auto day = Open();
+    EXPECT_FALSE(Find<QWidget>(*day, "condition")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*day, "temperature")->isEnabled());
+    for (const char *button : {"IDB_EDIT_INPUT", "IDB_EDIT_HANDINPUT", "IDB_EDIT_AMEND", "IDB_EDIT_DELETE"})
+        EXPECT_FALSE(Find<QPushButton>(*day, button)->isEnabled()) << button;
+    day->SwitchTab(1);
+    EXPECT_TRUE(Find<QPushButton>(*day, "IDB_EDIT_INPUT")->isEnabled());
+    day->SwitchTab(0);
+    // The list's double-click still reaches the command, which explains the setting.
+    owner.Expect(MsgResult::Ok,
+                 "食事の記録は入力できない設定になっています。\n食事の記録を利用するには、メニューの「決める」→"
+                 "「入力する項目を決める」を選び設定してください。",
+                 "食事の記録");
+    emit day->List()->itemDoubleClicked(day->List()->item(0));
 }
 
 TEST_F(RecordingDialogs, ExercisesNeedAWeight)
