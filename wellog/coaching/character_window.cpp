@@ -48,6 +48,11 @@ void BoldLine(QPainter &painter, int x, int y, const QString &text)
     DrawTextAt(painter, x + 1, y, text);
 }
 
+QString TransparencyItemText(int mascot)
+{
+    return QStringLiteral("%1の透明度を決める").arg(MascotDisplayName(mascot));
+}
+
 } // namespace
 
 bool IsLayeredWindowSupported()
@@ -124,8 +129,7 @@ CharacterWindow::CharacterWindow(QWidget *owner)
     m_picture->SetText(CharacterFrameName(m_animator.Mascot(), Step(), m_animator.FirstFrame()));
 
     m_menu = new QMenu(this);
-    QAction *transparency =
-        m_menu->addAction(QStringLiteral("%1の透明度を決める").arg(MascotDisplayName(m_animator.Mascot())));
+    QAction *transparency = m_menu->addAction(TransparencyItemText(m_animator.Mascot()));
     connect(transparency, &QAction::triggered, this, &CharacterWindow::OpenTransparencyDialog);
 
     UpdateTexts();
@@ -149,19 +153,32 @@ void CharacterWindow::Tick()
             setWindowOpacity(opacity / 255.0);
         m_lastOpacity = opacity;
     }
+    FollowMascot();
     const CharacterAnimator::Shown shown = m_animator.Tick();
     m_picture->SetText(CharacterFrameName(m_animator.Mascot(), Step(), shown.frame));
     if (shown.periodChanged)
         m_timer.start(shown.period);
 }
 
+bool CharacterWindow::FollowMascot()
+{
+    // The user may have picked another character in the profile.
+    const int mascot = Diary().Header().mascot;
+    if (mascot == m_animator.Mascot() || mascot < 0 || mascot >= kCharacterCount)
+        return false;
+    m_animator = CharacterAnimator(mascot, Step());
+    m_menu->actions().front()->setText(TransparencyItemText(mascot));
+    return true;
+}
+
 void CharacterWindow::Refresh()
 {
+    const bool otherMascot = FollowMascot();
     const int step = ComputeGoalStep(Diary().Header(), Diary().Days(), CurrentProgress());
-    if (step != Step()) {
+    if (otherMascot || step != Step()) {
         m_animator.Restart(step);
         m_timer.start(kFirstTickMs);
-        // The new step's first frame at once, not the old step's last one.
+        // The new sequence's first frame at once, not the old one's last.
         m_picture->SetText(CharacterFrameName(m_animator.Mascot(), Step(), m_animator.FirstFrame()));
     }
     UpdateTexts();

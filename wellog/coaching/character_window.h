@@ -72,6 +72,7 @@ protected:
 
 private:
     void UpdateTexts();
+    bool FollowMascot();
     void OpenTransparencyDialog();
 
     CharacterAnimator m_animator;

@@ -183,6 +183,20 @@ TEST_F(CharacterWindowTest, StepChangeRestartsTheAnimation)
     EXPECT_EQ(window->TimerPeriod(), 300);
 }
 
+TEST_F(CharacterWindowTest, FollowsAnotherCharacterPickedInTheProfile)
+{
+    auto window = MakeWindow();
+    window->Tick();
+    window->Tick();
+    EXPECT_EQ(window->PictureWindow()->Text(), QStringLiteral("IDB_POCO_B_1_3"));
+    Diary().Header().mascot = 1;
+    window->Tick();
+    EXPECT_EQ(window->PictureWindow()->Text(), QStringLiteral("IDB_INU_B_1_2"));
+    EXPECT_EQ(window->PopupMenu()->actions().front()->text(), QStringLiteral("ぼたんの透明度を決める"));
+    window->Tick();
+    EXPECT_EQ(window->PictureWindow()->Text(), QStringLiteral("IDB_INU_B_1_1"));
+}
+
 TEST_F(CharacterWindowTest, StatusAndOverlayFollowTheDiary)
 {
     const QColor teal(0, 130, 132), red(255, 0, 0), ink(245, 145, 15);
