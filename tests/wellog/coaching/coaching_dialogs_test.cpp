@@ -208,6 +208,14 @@ TEST_F(CoachingDialogs, NothingIsHeardWithSoundEffectsOff)
     EXPECT_EQ(player.calls, QStringList());
 }
 
+TEST_F(CoachingDialogs, SoundFilesAreFoundWhateverTheirLetterCase)
+{
+    env.WriteFile(QStringLiteral("Sound/H2.wav"), QByteArray("RIFF"));
+    EXPECT_EQ(SoundFilePath(QStringLiteral("h2.WAV")), env.Path(QStringLiteral("Sound/H2.wav")));
+    // A file that is not there keeps the name the program asked for.
+    EXPECT_EQ(QFileInfo(SoundFilePath(QStringLiteral("h1.WAV"))).fileName(), QStringLiteral("h1.WAV"));
+}
+
 TEST_F(CoachingDialogs, StepDialogByMode)
 {
     Diary().Days() = {Day("20261201", 67.0), Day("20261202", 64.0)};  // 60 %: step 2, shown as step 3
