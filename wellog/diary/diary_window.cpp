@@ -30,6 +30,7 @@
 #include "wellog/shell/commands.h"
 #include "wellog/shell/startup.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/users/user_wizard_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -883,16 +884,9 @@ void DiaryWindow::DeleteDayCommand()
 
 void DiaryWindow::InputItemsCommand()
 {
-    Diary().EditingHeader() = Diary().Header();
-    const int result = CreateModalDialog(this, QStringLiteral("IDD_SET_ITEM2"));
-    if (result < 0)
+    // The input items, and the goals of items switched on.
+    if (RunInputItems(this) < 0)
         return;
-    // The page reports added items with goals to set by the result 2.
-    if (result == 2) {
-        ShowOwnerMessage(m_owner, "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認",
-                         MsgIcon::Information);
-        CreateModalDialog(this, QStringLiteral("IDD_CORRECTION_TARGET3"), 3);
-    }
     m_choices.graphItem1 = m_choices.graphItem2 = 0;
     m_choices.span = 99;
     m_choices.graphKey.clear();
@@ -906,48 +900,16 @@ void DiaryWindow::InputItemsCommand()
 
 void DiaryWindow::GoalsCommand(int param)
 {
-    Diary().EditingHeader() = Diary().Header();
-    const int mode = param == cmd::kGoalsRestart ? 2 : 1;
-    int page = 1;
-    for (;;) {
-        const int result = CreateModalDialog(
-            this, page == 1 ? QStringLiteral("IDD_CORRECTION_TARGET") : QStringLiteral("IDD_CORRECTION_TARGET2"), mode);
-        if (result == 0 || (result == -1 && page == 1))
-            return;
-        if (page == 1 && result == 1) {
-            page = 2;
-            continue;
-        }
-        if (page == 2 && result == -1) {
-            page = 1;
-            continue;
-        }
-        break;
-    }
+    if (!RunGoalPages(this, param == cmd::kGoalsRestart))
+        return;
     Analyse();
     update();
 }
 
 void DiaryWindow::NewUserCommand()
 {
-    SaveDiary();
-    const QString pages[] = {QStringLiteral("IDD_USER_REGISTRY"), QStringLiteral("IDD_SET_ITEM"),
-                             QStringLiteral("IDD_SET_TARGET"), QStringLiteral("IDD_SET_TARGET2")};
-    // Each page ends with 1 to go on (the last one registers), -1 to go back, 0 to cancel.
-    bool created = false;
-    int page = 0;
-    while (page >= 0 && page < 4) {
-        const int result = CreateModalDialog(this, pages[page], 0);
-        if (result == 1) {
-            if (page == 3)
-                created = Diary().IsOpen();
-            ++page;
-        } else if (result == -1 && page > 0) {
-            --page;
-        } else {
-            break;
-        }
-    }
+    // The wizard saves the open user first.
+    const bool created = RunNewUserWizard(this) == 1 && Diary().IsOpen();
     if (created) {
         CloseCharacterWindow();
         SetUpControls();

@@ -1219,14 +1219,14 @@ int RunProfileAmendment(QWidget *parent)
 int RunInputItems(QWidget *parent)
 {
     if (!Diary().IsOpen())
-        return 0;
+        return -1;
     const int result = CreateModalDialog(parent, QStringLiteral("IDD_SET_ITEM2"));
     if (result == 2) {
         ShowOwnerMessage(UserDialogOwner(), "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認",
                          MsgIcon::Information);
         CreateModalDialog(parent, QStringLiteral("IDD_CORRECTION_TARGET3"), 3);
     }
-    return result > 0 ? 1 : 0;
+    return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
 int RunGoalPages(QWidget *parent, bool restart)

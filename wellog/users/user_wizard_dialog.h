@@ -205,7 +205,7 @@ int RunNewUserWizard(QWidget *parent);
 // Command 32850: the profile amendment. 1 when registered.
 int RunProfileAmendment(QWidget *parent);
 // Command 32773: the input items, then the goals of items switched on (mode 3).
-// 1 when something was registered.
+// 1 when something was registered, 0 nothing changed, -1 cancelled.
 int RunInputItems(QWidget *parent);
 // Commands 32848 (restart false; parameter 999: true) and 32782 (restart true): the two
 // goal pages. 1 when the goals were registered.

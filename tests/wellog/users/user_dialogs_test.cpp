@@ -622,6 +622,7 @@ TEST_F(OpenUsers, InputItemsRegisterWithAndWithoutTheGoalPage)
 
 TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
 {
+    OpenUser(2);  // 鈴木 stays open when the question is cancelled
     On("IDD_SEARCHDIALOG", [](QDialog &d) {
         auto *list = Find<QListWidget>(d, "users");
         EXPECT_EQ(list->count(), 3);
@@ -649,7 +650,7 @@ TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
         .Expect(MsgResult::Ok, "パスワードが違います。\nもう一度確認してください。", "パスワード");
     EXPECT_EQ(OpenUserDialog(nullptr), 0);
     EXPECT_EQ(tries, 1);
-    EXPECT_FALSE(Diary().IsOpen());
+    EXPECT_EQ(FieldText(Diary().Header().user_name), U("鈴木"));
 
     On("IDD_CHECK_PASSWORD", [](QDialog &d) {
         Type(d, "password", "Secret1");
