@@ -399,7 +399,7 @@ void DayRecordDialog::Build()
             [this](int v) { m_bodyFat->SetNumberText(QString::asprintf("%.1lf", v / 10.0)); });
     connect(m_spins[kTemperature], &QSpinBox::valueChanged, this,
             [this](int v) { m_temperature->SetNumberText(QString::asprintf("%.2lf", v / 10.0)); });
-    connect(m_spins[kSleep], &QSpinBox::valueChanged, this, [this](int v) { m_sleep->SetMinutes(v); });
+    connect(m_spins[kSleep], &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_sleep, v); });
     connect(m_spins[kSteps], &QSpinBox::valueChanged, this,
             [this](int v) { m_steps->SetNumberText(QString::number(v * 10)); });
 
@@ -537,8 +537,7 @@ void DayRecordDialog::LoadDay(const QDate &date)
     m_temperature->SetNumberText(QString());
     m_steps->SetNumberText(QString());
     m_condition->setCurrentIndex(0);
-    m_sleep->SetMinutes(0);
-    m_sleep->deselect();
+    ShowMinutes(m_sleep, 0);
     SetFieldSpin(m_spins[kWeight], 500);
     SetFieldSpin(m_spins[kBodyFat], 150);
     SetFieldSpin(m_spins[kTemperature], 365);
@@ -565,8 +564,7 @@ void DayRecordDialog::LoadDay(const QDate &date)
             SetFieldSpin(m_spins[kTemperature], int(day.temperature * 10 + 0.5));
         }
         m_condition->setCurrentIndex(std::clamp(int(day.condition), 0, 6));
-        m_sleep->SetMinutes(day.sleep_min);
-        m_sleep->deselect();  // only the focused weight shows a selection
+        ShowMinutes(m_sleep, day.sleep_min);
         SetFieldSpin(m_spins[kSleep], day.sleep_min);
         if (day.steps != 0) {
             m_steps->SetNumberText(QString::asprintf("%ld", long(day.steps)));
@@ -907,9 +905,8 @@ void DayRecordDialog::PasteDay()
     if (pasted->condition)
         m_condition->setCurrentIndex(std::clamp(*pasted->condition, 0, 6));
     if (pasted->sleep_min) {
-        m_sleep->SetMinutes(*pasted->sleep_min);
-        m_sleep->deselect();
-        SetFieldSpin(m_spins[kSleep], *pasted->sleep_min);
+        ShowMinutes(m_sleep, *pasted->sleep_min);
+            SetFieldSpin(m_spins[kSleep], *pasted->sleep_min);
     }
     if (pasted->steps) {
         m_steps->SetNumberText(*pasted->steps);

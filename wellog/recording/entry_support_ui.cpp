@@ -103,3 +103,10 @@ QString MascotName()
     const QString name = CharacterResourceName(Diary().Header().mascot);
     return name.isEmpty() ? QStringLiteral("POCO") : name;
 }
+
+void ShowMinutes(TimeEdit *field, int minutes)
+{
+    field->SetMinutes(minutes);
+    if (!field->hasFocus())
+        field->deselect();
+}

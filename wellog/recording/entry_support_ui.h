@@ -14,6 +14,7 @@ class QDialog;
 class QHBoxLayout;
 class QSpinBox;
 class QWidget;
+class TimeEdit;
 
 // What the meal and exercise entry dialogs share with the day record dialog that opens them.
 
@@ -35,6 +36,10 @@ void DayItemsChanged(QWidget *widget, int selectIndex);
 QSpinBox *MakeFieldSpin(QWidget *parent, int low, int high);
 // Moves a spin without running its reaction.
 void SetFieldSpin(QSpinBox *spin, int position);
+
+// Shows minutes in a time field; its text stays selected only while it has the focus, so an
+// unfocused field never shows a selection.
+void ShowMinutes(TimeEdit *field, int minutes);
 
 // The text with its trailing spaces cut.
 std::string TrimmedBytes(std::string text);

@@ -191,9 +191,9 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
     connect(m_start, &QLineEdit::textChanged, this, &ExerciseEntryDialog::SpanChanged);
     connect(m_end, &QLineEdit::textChanged, this, &ExerciseEntryDialog::SpanChanged);
     connect(m_duration, &QLineEdit::textChanged, this, &ExerciseEntryDialog::DurationChanged);
-    connect(m_startSpin, &QSpinBox::valueChanged, this, [this](int v) { m_start->SetMinutes(v); });
-    connect(m_endSpin, &QSpinBox::valueChanged, this, [this](int v) { m_end->SetMinutes(v); });
-    connect(m_durationSpin, &QSpinBox::valueChanged, this, [this](int v) { m_duration->SetMinutes(v); });
+    connect(m_startSpin, &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_start, v); });
+    connect(m_endSpin, &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_end, v); });
+    connect(m_durationSpin, &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_duration, v); });
     connect(m_energy, &QLineEdit::textChanged, this, [this] {
         if (!m_updating)
             SetFieldSpin(m_energySpin, m_energy->text().toInt());
@@ -261,7 +261,7 @@ void ExerciseEntryDialog::SetTime(TimeEdit *field, QSpinBox *spin, int minutes)
 {
     const bool updating = m_updating;
     m_updating = true;
-    field->SetMinutes(std::clamp(minutes, 0, 1440));
+    ShowMinutes(field, std::clamp(minutes, 0, 1440));
     SetFieldSpin(spin, std::clamp(minutes, 0, 1440));
     m_updating = updating;
 }

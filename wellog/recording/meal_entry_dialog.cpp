@@ -149,6 +149,7 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     m_time = new TimeEdit(this);
     m_time->setObjectName(QStringLiteral("time"));
     m_timeSpin = MakeFieldSpin(this, 0, 1440);
+    m_timeSpin->setObjectName(QStringLiteral("timeSpin"));
     grid->addWidget(new QLabel(QStringLiteral("食事時間"), this), row, 0);
     grid->addWidget(m_time, row, 1);
     grid->addWidget(m_timeSpin, row++, 2);
@@ -200,12 +201,13 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         time = m_item.time_min;
         m_memo->setText(FieldText(m_item.memo));
     } else {
+        // A new item starts at the category's remembered time, or at 7:00 when there is none.
         category = std::clamp(ReadSettingInt(1, "COOKKUBUN", 0), 0, 3);
-        time = RememberedTime(category);
+        time = ReadSettingInt(1, CookTimeName(category), DefaultMealTime(0));
     }
     m_updating = true;
     m_category->setCurrentIndex(category);
-    m_time->SetMinutes(time);
+    ShowMinutes(m_time, time);
     SetFieldSpin(m_timeSpin, time);
     if (m_kind == Kind::Dish) {
         if (m_amend >= 0) {
@@ -233,7 +235,7 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         if (m_time->hasFocus())
             SetFieldSpin(m_timeSpin, m_time->Minutes());
     });
-    connect(m_timeSpin, &QSpinBox::valueChanged, this, [this](int v) { m_time->SetMinutes(v); });
+    connect(m_timeSpin, &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_time, v); });
     if (m_multiplier) {
         connect(m_multiplier, &QLineEdit::textChanged, this, &MealEntryDialog::MultiplierChanged);
         connect(m_multiplierSpin, &QSpinBox::valueChanged, this,
@@ -283,7 +285,7 @@ QList<QWidget *> MealEntryDialog::FocusOrder() const
 void MealEntryDialog::CategoryChosen(int category)
 {
     const int time = RememberedTime(category);
-    m_time->SetMinutes(time);
+    ShowMinutes(m_time, time);
     SetFieldSpin(m_timeSpin, time);
     BringDownToLimit();
 }

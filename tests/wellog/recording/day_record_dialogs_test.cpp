@@ -773,8 +773,11 @@ TEST(MealPlacing, ItemsStayInTimeOrder)
 TEST_F(RecordingDialogs, DishEnergyFollowsTheMultiplierAndAMultiplierFollowsATypedEnergy)
 {
     SelectFood("00012", "ごはん", '0', "240", "茶碗1杯");
+    SetRegistryValue("COOKKUBUN", "2", 1);  // a dinner, but no time remembered for it
     MealEntryDialog dialog(nullptr, QStringLiteral("IDD_INPUT_C"), 0);
     dialog.show();
+    EXPECT_EQ(Find<QComboBox>(dialog, "category")->currentIndex(), 2);
+    EXPECT_EQ(Find<TimeEdit>(dialog, "time")->Minutes(), 420);
     auto *energy = Find<QLineEdit>(dialog, "energy");
     Type(energy, QStringLiteral("3000"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "multiplier")->text(), QStringLiteral("9.9"));
@@ -786,6 +789,7 @@ TEST_F(RecordingDialogs, DishEnergyFollowsTheMultiplierAndAMultiplierFollowsATyp
     category->setCurrentIndex(3);
     emit category->activated(3);
     EXPECT_EQ(Find<TimeEdit>(dialog, "time")->Minutes(), 900);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "timeSpin")->value(), 900);
 
     QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
     dialog.adjustSize();
