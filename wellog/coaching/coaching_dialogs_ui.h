@@ -1,13 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QDialog>
 
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/goal_progress.h"
-
-class QLabel;
 
 // The coaching dialogs: the evaluation of a day ("IDD_HANTEI"), the end of the program
 // ("IDD_WLEND"), the goal step changes ("IDD_DIET_STEPUP") and the end of the diet period
