@@ -163,6 +163,10 @@ std::optional<DayRecord> ReadClipboardBlock(const QByteArray &block)
         if (c < '0' || c > '9')
             return std::nullopt;
     }
+    const int month = (record.date_key[4] - '0') * 10 + (record.date_key[5] - '0');
+    const int dayOfMonth = (record.date_key[6] - '0') * 10 + (record.date_key[7] - '0');
+    if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31)
+        return std::nullopt;
     if (record.meal_count != record.MealCount() || record.exercise_count != record.ExerciseCount())
         return std::nullopt;
     auto terminated = [](const auto &field) { return std::memchr(field.data(), 0, field.size()) != nullptr; };

@@ -99,11 +99,14 @@ TEST(RecordClipboard, ForeignClipboardTextsAreNotRecords)
     badCount[markerAt + 14 + 49] = 51;
     QByteArray badDate = good;
     badDate[markerAt + 14] = 'x';
+    QByteArray month13 = good;
+    month13.replace(markerAt + 14, 8, "20261315");
     QByteArray noTerminator = good;
     std::memset(noTerminator.data() + markerAt + 14 + 53 + 11, 'n', 51);  // the first meal's name
     for (const Case &c : {Case{"text of another program", QByteArray("体重\t60\r\n")}, Case{"too small", tooSmall},
                           Case{"no marker", noMarker}, Case{"no room for the record", markerAtTheEnd},
-                          Case{"51 meals", badCount}, Case{"no date", badDate}, Case{"name without end", noTerminator}})
+                          Case{"51 meals", badCount}, Case{"no date", badDate}, Case{"month 13", month13},
+                          Case{"name without end", noTerminator}})
         EXPECT_FALSE(ReadClipboardBlock(c.block)) << c.what;
     EXPECT_EQ(QStringLiteral("貼付ける記録がクリップボードにありません。\n貼付けたい記録をコピーしてください。"),
               NoRecordToPasteMessage());
