@@ -100,10 +100,11 @@ void CharacterPicture::paintEvent(QPaintEvent *event)
 // ---------------------------------------------------------------- the window
 
 CharacterWindow::CharacterWindow(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_animator(Diary().Header().mascot, 0)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_animator(Diary().Header().mascot, 0)
 {
     setObjectName(QStringLiteral("POCOPOCO"));
-    // It stays beside the diary and never takes the keyboard from it.
+    // It stays beside the diary and never takes the keyboard from it, not even when clicked.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kPictureSide + 2 * kFrame, 350);
