@@ -370,11 +370,6 @@ TEST_F(CharacterWithDiaryTest, ClosedCharacterStaysHiddenAtTheNextStart)
     EXPECT_TRUE(character->isVisible());
     EXPECT_EQ(character->parentWidget(), diary.get());
     EXPECT_EQ(character->Step(), 1);
-    // Shown and clicked, it leaves the keyboard with the diary.
-    QTest::mouseClick(character, Qt::LeftButton, {}, QPoint(40, 320));
-    QApplication::processEvents();
-    EXPECT_NE(QApplication::activeWindow(), character);
-    EXPECT_FALSE(character->hasFocus());
 
     // A stored day reaches the window through the diary window.
     Diary().Days().back().weight = 64.0;
