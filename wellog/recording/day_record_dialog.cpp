@@ -113,10 +113,22 @@ QString ShownDiary(std::string_view bytes)
     return text;
 }
 
+// A picture drawn for the pixel density of the widget's screen.
+QImage ScreenPicture(const QWidget *widget, const char *picture)
+{
+    return ProgramPictureAt(QLatin1String(picture), widget->devicePixelRatioF());
+}
+
+// The size a picture takes on the screen.
+QSize ShownSize(const QImage &image)
+{
+    return (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
+}
+
 // A picture faded to grey, for a disabled button.
 QImage DisabledFace(const QImage &face)
 {
-    QImage grey = face.convertToFormat(QImage::Format_ARGB32);
+    QImage grey = face.convertToFormat(QImage::Format_ARGB32);  // keeps the pixel ratio
     for (int y = 0; y < grey.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(grey.scanLine(y));
         for (int x = 0; x < grey.width(); ++x) {
@@ -128,10 +140,10 @@ QImage DisabledFace(const QImage &face)
 }
 
 // A tab image with its mask picture: white in the mask is transparent, black shows the image.
-QIcon MaskedTabIcon(const char *picture, const char *maskPicture)
+QIcon MaskedTabIcon(const QWidget *widget, const char *picture, const char *maskPicture)
 {
-    QImage image = Picture(QLatin1String(picture)).convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = Picture(QLatin1String(maskPicture));
+    QImage image = ScreenPicture(widget, picture).convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = ScreenPicture(widget, maskPicture);
     if (!mask.isNull() && mask.size() == image.size()) {
         for (int y = 0; y < image.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -144,11 +156,12 @@ QIcon MaskedTabIcon(const char *picture, const char *maskPicture)
     return QIcon(QPixmap::fromImage(image));
 }
 
-// A button whose face is its picture, which carries the icon and the label: it is shown
-// at the size it was drawn, never scaled. The label stays the button's accessible name.
+// A button whose face is its picture, which carries the icon and the label: it is drawn
+// for the screen at the size it is shown, never scaled. The label stays the button's
+// accessible name.
 Button2 *PictureButton(QWidget *parent, const char *textUtf8, const char *picture, int width)
 {
-    const QImage face = Picture(QLatin1String(picture));
+    const QImage face = ScreenPicture(parent, picture);
     auto *button = new Button2(parent);
     button->setObjectName(QLatin1String(picture));
     button->setAccessibleName(QString::fromUtf8(textUtf8));
@@ -157,16 +170,16 @@ Button2 *PictureButton(QWidget *parent, const char *textUtf8, const char *pictur
         button->setText(QString::fromUtf8(textUtf8));
         return button;
     }
-    QPixmap pixmap = QPixmap::fromImage(face);
-    pixmap.setDevicePixelRatio(1.0);
+    const QPixmap pixmap = QPixmap::fromImage(face);
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Active);
     // Greyed like any disabled control.
     icon.addPixmap(QPixmap::fromImage(DisabledFace(face)), QIcon::Disabled);
     button->setIcon(icon);
-    button->setIconSize(face.size());
-    button->setFixedSize(std::max(width, face.width() + 10), face.height() + 8);
+    const QSize shown = ShownSize(face);
+    button->setIconSize(shown);
+    button->setFixedSize(std::max(width, shown.width() + 10), shown.height() + 8);
     return button;
 }
 
@@ -405,8 +418,8 @@ void DayRecordDialog::Build()
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->addTab(MaskedTabIcon("IDB_MENU", "IDB_MENUM"), QStringLiteral("食事の記録"));
-    m_tabs->addTab(MaskedTabIcon("IDB_SPORTS", "IDB_SPORTSM"), QStringLiteral("運動の記録"));
+    m_tabs->addTab(MaskedTabIcon(this, "IDB_MENU", "IDB_MENUM"), QStringLiteral("食事の記録"));
+    m_tabs->addTab(MaskedTabIcon(this, "IDB_SPORTS", "IDB_SPORTSM"), QStringLiteral("運動の記録"));
     m_tabs->setIconSize(QSize(20, 20));
     left->addWidget(m_tabs);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
@@ -495,7 +508,7 @@ void DayRecordDialog::Build()
     };
     int columnWidth = 0;
     for (const Command &command : commands)
-        columnWidth = std::max(columnWidth, Picture(QLatin1String(command.picture)).width() + 10);
+        columnWidth = std::max(columnWidth, ProgramPictureSize(QLatin1String(command.picture)).width() + 10);
     for (const Command &command : commands) {
         Button2 *button = PictureButton(this, command.text, command.picture, columnWidth);
         connect(button, &QPushButton::clicked, this, command.run);

@@ -30,8 +30,38 @@ QImage Canvas(int width, int height, const QColor &fill)
     return image;
 }
 
+namespace {
+
+qreal &CurrentSketchScale()
+{
+    static qreal scale = 1.0;
+    return scale;
+}
+
+QImage ScaledCanvas(QSize size, const QColor &fill)
+{
+    const qreal scale = CurrentSketchScale();
+    if (scale == 1.0)
+        return Canvas(size.width(), size.height(), fill);
+    QImage image = Canvas(qRound(size.width() * scale), qRound(size.height() * scale), fill);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+} // namespace
+
+SketchScale::SketchScale(qreal scale) : m_previous(CurrentSketchScale())
+{
+    CurrentSketchScale() = scale > 0 ? scale : 1.0;
+}
+
+SketchScale::~SketchScale()
+{
+    CurrentSketchScale() = m_previous;
+}
+
 Sketch::Sketch(QSize size, const QColor &fill)
-    : image(Canvas(size.width(), size.height(), fill)), painter(&image)
+    : image(ScaledCanvas(size, fill)), painter(&image)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -20,12 +20,25 @@ inline const QColor kFace(192, 192, 192);
 
 QImage Canvas(int width, int height, const QColor &fill = Qt::transparent);
 
-// A picture being drawn: its image and a painter with smooth rendering on it.
+// A picture being drawn: its image and a painter with smooth rendering on it. While a
+// SketchScale is alive the image has that many pixels per unit and carries the factor as
+// its device pixel ratio, so the same drawing code makes pictures for dense screens.
 struct Sketch {
     explicit Sketch(QSize size, const QColor &fill = Qt::transparent);
     QImage finish(); // ends the painting and gives the image
     QImage image;
     QPainter painter;
+};
+
+class SketchScale {
+public:
+    explicit SketchScale(qreal scale);
+    ~SketchScale();
+    SketchScale(const SketchScale &) = delete;
+    SketchScale &operator=(const SketchScale &) = delete;
+
+private:
+    qreal m_previous;
 };
 
 // "ＭＳ ゴシック" at a pixel size; the face is substituted where it is missing.

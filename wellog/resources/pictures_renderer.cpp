@@ -5,6 +5,7 @@
 
 #include "controls/drawing.h"
 #include "controls/picture_store.h"
+#include "wellog/resources/art_kit_renderer.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
 namespace {
@@ -162,6 +163,25 @@ QStringList ProgramPictureNames()
     QStringList names = Table().keys();
     names.sort();
     return names;
+}
+
+QImage ProgramPictureAt(const QString &name, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1.0)
+        return Render(name);
+    const auto entry = Table().constFind(name.toUpper());
+    if (entry == Table().constEnd())
+        return {};
+    RegisterFontSubstitutions();
+    const art::SketchScale scale(devicePixelRatio);
+    QImage image = entry->draw(entry->size);
+    const QSize pixels(qRound(entry->size.width() * devicePixelRatio), qRound(entry->size.height() * devicePixelRatio));
+    if (image.size() != pixels) {
+        // A picture that did not draw through a sketch at this scale is scaled as before.
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
 }
 
 QSize ProgramPictureSize(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,11 @@
 
 // Adds all of the above to the picture store. Call once at start-up (again is harmless).
 void RegisterProgramPictures();
+
+// A program picture drawn afresh for a screen of the given device pixel ratio: its size in
+// device-independent pixels is its table size, its image has ratio times the pixels and
+// carries the ratio, so it shows crisp instead of scaled up. Null for an unknown name.
+QImage ProgramPictureAt(const QString &name, qreal devicePixelRatio);
 
 // Every program picture name, upper case, and the size each is drawn at.
 QStringList ProgramPictureNames();

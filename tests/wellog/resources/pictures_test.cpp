@@ -230,6 +230,25 @@ TEST_F(PicturesTest, TabMasksCoverTheirImages)
     }
 }
 
+TEST_F(PicturesTest, PicturesForDenseScreensAreDrawnAtTheirPixelsNotScaledUp)
+{
+    for (const char *name : {"IDB_EDIT_REC2", "IDB_MENUM"}) {
+        SCOPED_TRACE(name);
+        const QImage plain = Picture(QLatin1String(name));
+        const QImage dense = ProgramPictureAt(QLatin1String(name), 2.0);
+        EXPECT_EQ(dense.size(), plain.size() * 2);
+        EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+        // Drawn afresh: not the plain picture blown up, roughly or smoothly.
+        for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
+            QImage blownUp = plain.scaled(plain.size() * 2, Qt::IgnoreAspectRatio, mode);
+            blownUp.setDevicePixelRatio(2.0);
+            EXPECT_NE(dense.convertToFormat(QImage::Format_ARGB32), blownUp.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+    EXPECT_EQ(ProgramPictureAt(QStringLiteral("IDB_EDIT_REC2"), 1.0), Picture(QStringLiteral("IDB_EDIT_REC2")));
+    EXPECT_TRUE(ProgramPictureAt(QStringLiteral("IDB_NOSUCH"), 2.0).isNull());
+}
+
 TEST_F(PicturesTest, StoreDrawsOnceAndANewProviderReplacesTheOldPicture)
 {
     int calls = 0;
