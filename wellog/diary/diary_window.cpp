@@ -30,6 +30,7 @@
 #include "wellog/shell/commands.h"
 #include "wellog/shell/startup.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/users/user_search_dialog.h"
 #include "wellog/users/user_wizard_dialog.h"
 
 #include <QClipboard>
@@ -945,11 +946,7 @@ bool DiaryWindow::OpenUser(std::uint32_t record)
     const bool characterShown = !m_character.isNull();
     CloseCharacterWindow();
     bool converted = false;
-    const PasswordCheck password = [this](const DiaryHeader &header) {
-        return CreateModalDialog(this, QStringLiteral("IDD_CHECK_PASSWORD"),
-                                 reinterpret_cast<std::intptr_t>(&header)) == 1;
-    };
-    if (!LoadUser(m_owner, Diary(), record, password, &converted)) {
+    if (!LoadUser(m_owner, Diary(), record, PasswordQuestion(this), &converted)) {
         if (characterShown && Diary().IsOpen())
             CreateCharacterWindow();
         return false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -342,7 +343,13 @@ void RegisterUserSearchDialogs()
 PasswordCheck PasswordQuestion(QWidget *parent)
 {
     return [parent](const DiaryHeader &header) {
-        return CreateModalDialog(parent, QStringLiteral("IDD_CHECK_PASSWORD"), reinterpret_cast<std::intptr_t>(&header)) == 1;
+        // While the start-up picture is shown it owns the question, which then shows above it.
+        QWidget *owner = parent;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->windowType() == Qt::SplashScreen && window->isVisible())
+                owner = window;
+        }
+        return CreateModalDialog(owner, QStringLiteral("IDD_CHECK_PASSWORD"), reinterpret_cast<std::intptr_t>(&header)) == 1;
     };
 }
 

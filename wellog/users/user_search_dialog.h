@@ -78,8 +78,8 @@ public:
 // Registers the factories of the dialogs above (RegisterUserDialogs calls it).
 void RegisterUserSearchDialogs();
 
-// The password question of the load: runs "IDD_CHECK_PASSWORD" over parent with the
-// header being loaded as its parameter.
+// The password question of the load: runs "IDD_CHECK_PASSWORD" over parent (over the
+// start-up picture while that is shown) with the header being loaded as its parameter.
 PasswordCheck PasswordQuestion(QWidget *parent);
 
 // Command 57601: the open dialog; for a chosen user, saves the open one, calls

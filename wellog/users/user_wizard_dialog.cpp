@@ -427,12 +427,19 @@ void ProfileDialog::RebuildActivityList()
     m_activity->setCurrentIndex(kept);
 }
 
-bool ProfileDialog::Validate()
+QString ProfileDialog::TypedName() const
 {
-    const QString caption = m_amend ? QStringLiteral("ユーザー情報の修正") : QStringLiteral("プロフィールの登録");
+    // Spaces typed after the name, half or full width, are not part of it.
     QString name = m_name->text();
     while (name.endsWith(QLatin1Char(' ')) || name.endsWith(QChar(0x3000)))
         name.chop(1);
+    return name;
+}
+
+bool ProfileDialog::Validate()
+{
+    const QString caption = m_amend ? QStringLiteral("ユーザー情報の修正") : QStringLiteral("プロフィールの登録");
+    const QString name = TypedName();
     if (name.isEmpty())
         return Fail(m_name, QStringLiteral("名前を入力してください。"), caption);
     const bool renamed = name != FieldText(m_set->Header().user_name);
@@ -483,10 +490,7 @@ void ProfileDialog::Store()
 {
     DiaryHeader &h = Editing();
     h.format_mark = 'B';
-    QString name = m_name->text();
-    while (name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    SetFieldText(h.user_name, name);
+    SetFieldText(h.user_name, TypedName());
     h.age = m_age->text().toInt();
     h.sex = std::uint8_t(m_sex->currentIndex() == 1 ? 1 : 0);
     h.height_cm = m_height->text().toDouble();

@@ -89,6 +89,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString TypedName() const;
     void Store();
     void RebuildActivityList();
     void ClearPasswords();

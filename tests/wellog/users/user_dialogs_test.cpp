@@ -165,6 +165,7 @@ TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
     On("IDD_USER_REGISTRY", [](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), U("新規作成 1/4 - プロフィールの登録"));
         FillProfile(d);
+        Type(d, "name", "花子　");  // a space typed after the name is not kept
         Shot(d, "wizard_1_profile.png");
         Click(d, "next");
         return 0;
@@ -661,6 +662,21 @@ TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
     EXPECT_EQ(OpenUserDialog(nullptr), 1);
     EXPECT_TRUE(owner.AllAnswered());
     EXPECT_EQ(FieldText(Diary().Header().user_name), U("山田"));
+}
+
+TEST_F(OpenUsers, TheStartUpPictureOwnsThePasswordQuestion)
+{
+    QWidget splash(nullptr, Qt::SplashScreen);
+    splash.show();
+    QWidget *owner = nullptr;
+    On("IDD_CHECK_PASSWORD", [&](QDialog &d) {
+        owner = d.parentWidget();
+        return 0;
+    });
+    const auto users = ReadUserTable();
+    ASSERT_TRUE(users);
+    EXPECT_EQ(LoadUser(&this->owner, Diary(), users->front().record, PasswordQuestion(nullptr)), 0);
+    EXPECT_EQ(owner, &splash);
 }
 
 TEST_F(OpenUsers, AnUnreadableDiaryIsNotOpened)
