@@ -440,7 +440,7 @@ TEST_F(RecordingDialogs, TheBlogOnlyOpeningClosesWithZero)
     EXPECT_EQ(day->result(), 0);
 }
 
-TEST_F(RecordingDialogs, TheFiftiethMealEndsTheRepetition)
+TEST_F(RecordingDialogs, TheFiftiethMealOrExerciseEndsTheRepetition)
 {
     DayRecord full = Day("20261210", 60.0);
     full.meal_count = 49;
@@ -463,6 +463,30 @@ TEST_F(RecordingDialogs, TheFiftiethMealEndsTheRepetition)
     owner.Expect(MsgResult::Ok, "50件以上の料理･食品を記録できません。", "食事の記録");
     Click(*day, "IDB_EDIT_HANDINPUT");
     EXPECT_EQ(searches, 1);
+
+    // The same on the exercise tab.
+    DayRecord &edited = day->EditedDay();
+    edited.exercise_count = 49;
+    for (int i = 0; i < 49; ++i)
+        edited.exercises[std::size_t(i)] = Exercise("99998", "体操", 300 + i, 5, 10);
+    day->SwitchTab(1);
+    int exerciseSearches = 0;
+    SetDialogHandler(QStringLiteral("IDD_SPORTS_SEARCH"), [&](QDialog &) {
+        ++exerciseSearches;
+        EXPECT_TRUE(SelectExerciseByCode("1"));
+        return 1;
+    });
+    SetDialogHandler(QStringLiteral("IDD_INPUT_S"), [](QDialog &d) {
+        Click(d, "enter");
+        return d.result();
+    });
+    owner.Expect(MsgResult::Ok, "50件以上の運動を記録できません。\n運動記録の入力を終了します。", "運動の記録");
+    Click(*day, "IDB_EDIT_INPUT");
+    EXPECT_EQ(exerciseSearches, 1);
+    EXPECT_EQ(day->EditedDay().ExerciseCount(), 50);
+    EXPECT_EQ(day->List()->count(), 51);
+    owner.Expect(MsgResult::Ok, "50件以上の運動を記録できません。", "運動の記録");
+    Click(*day, "IDB_EDIT_HANDINPUT");
 }
 
 TEST_F(RecordingDialogs, DeletingTheLastItemLeavesTheEmptyLineSelected)
@@ -687,6 +711,10 @@ TEST_F(RecordingDialogs, CopyWithWeightAndMealsThenPasteIntoAnotherDay)
     EXPECT_EQ(data->data(QLatin1String(kDayRecordMimeType)).size(), kClipboardBlockSize);
 
     auto day = Open(2);
+    owner.Expect(MsgResult::No, "2026年12月10日の記録を貼付けます。\n\nよろしいですか？", "貼付けの確認");
+    Click(*day, "IDB_EDIT_PASTE");
+    EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("61.0"));
+    EXPECT_EQ(day->EditedDay().MealCount(), 2);
     owner.Expect(MsgResult::Yes, "2026年12月10日の記録を貼付けます。\n\nよろしいですか？", "貼付けの確認");
     Click(*day, "IDB_EDIT_PASTE");
     EXPECT_EQ(Find<QLineEdit>(*day, "weight")->text(), QStringLiteral("58.4"));
