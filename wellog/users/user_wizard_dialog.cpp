@@ -735,6 +735,9 @@ TargetDialog::TargetDialog(int mode, QWidget *parent)
                m_loss, next};
 
     if (m_mode == 0 || CurrentUserDialogRun().restarted) {
+        // Back from page 2 after a restart: the diet stays restarted.
+        if (m_restart)
+            m_restart->hide();
         SetEditable(true);
         Recompute();
         m_weight->setFocus();

@@ -761,7 +761,15 @@ TEST_F(OpenUsers, GoalPagesShowTheStoredPlanUntilTheRestartIsConfirmed)
 {
     OpenUser(2);
     Diary().Header().advice_stage = 3;
-    On("IDD_CORRECTION_TARGET", [](QDialog &d) {
+    int visits = 0;
+    On("IDD_CORRECTION_TARGET", [&](QDialog &d) {
+        if (visits++ > 0) {  // back from page 2: still restarted, the typed weights kept
+            EXPECT_TRUE(Find<QPushButton>(d, "restart")->isHidden());
+            EXPECT_FALSE(Find<QLineEdit>(d, "weight")->isReadOnly());
+            EXPECT_EQ(Text(d, "weight") + Text(d, "targetWeight"), U("72.0") + U("66.0"));
+            Click(d, "next");
+            return 0;
+        }
         EXPECT_EQ(d.windowTitle(), U("目標を決める 1/2"));
         // The stored plan: 70 to 60 kg at 1 % from 1 January 2026; its 443 days do not end
         // on the stored 31 December, so the automatic date is off.
@@ -789,9 +797,9 @@ TEST_F(OpenUsers, GoalPagesShowTheStoredPlanUntilTheRestartIsConfirmed)
         Click(d, "next");
         return 0;
     });
-    On("IDD_CORRECTION_TARGET2", [](QDialog &d) {
+    On("IDD_CORRECTION_TARGET2", [&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), U("目標を決める 2/2"));
-        Click(d, "register");
+        Click(d, visits == 1 ? "back" : "register");
         return 0;
     });
     owner.Expect(MsgResult::No, "ダイエットを再スタートします。\n目標体重・ダイエット期間を再設定できます。\n\nよろしいですか？",
