@@ -200,7 +200,7 @@ TEST_F(RecordingDialogs, RecordsADayWithMealsAndAnExerciseAndStoresItInDateOrder
             return 1;
         }
         if (searches == 2) {
-            SelectFood("01001", "ぶた肉", '1', "356", "1切れ", "150");
+            SelectFood("01001", "ぶた肉", '1', "356", "1切れ", "150", "脂身を除く");
             return 2;
         }
         return 0;
@@ -212,8 +212,10 @@ TEST_F(RecordingDialogs, RecordsADayWithMealsAndAnExerciseAndStoresItInDateOrder
         EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("600"));
         Find<QLineEdit>(d, "memo")->setText(QStringLiteral("大盛り"));
     }));
-    SetDialogHandler(QStringLiteral("IDD_INPUT_B"), EnterMeal([](QDialog &d) {
+    // A catalogue entry with a memo opens the entry dialog that shows it.
+    SetDialogHandler(QStringLiteral("IDD_INPUT_B2"), EnterMeal([](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("食品素材の入力"));
+        EXPECT_EQ(Find<QPlainTextEdit>(d, "catalogueMemo")->toPlainText(), QStringLiteral("脂身を除く"));
         EXPECT_EQ(Find<QLineEdit>(d, "energy")->text(), QStringLiteral("534"));  // 150 g of 356 kcal/100 g
         auto *category = Find<QComboBox>(d, "category");
         category->setCurrentIndex(2);
