@@ -313,6 +313,7 @@ TEST_F(MainFrameTest, NewUserCommandOpensTheRegisteredUser)
     EXPECT_EQ(FieldText(Diary().Header().user_name), QStringLiteral("花子"));
     EXPECT_EQ(Diary().DayCount(), 0);
     EXPECT_EQ(Setting("POCOPOCO"), "1");
+    EXPECT_NE(frame->View()->Diary()->CharacterWindow(), nullptr);
     // The user who was open before is saved with the days.
     EXPECT_EQ(DecodeDiaryFile(world.Env().ReadFile(QStringLiteral("0.DAT"))).days.size(), 2u);
 }
