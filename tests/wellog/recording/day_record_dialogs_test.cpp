@@ -935,6 +935,15 @@ TEST_F(RecordingDialogs, Screenshots)
     EXPECT_TRUE(day->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/day_record_meals.png")));
     day->SwitchTab(1);
     EXPECT_TRUE(day->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/day_record_exercises.png")));
+
+    ExerciseEntryDialog exercise(day.get(), false, 1);  // the jogging
+    exercise.show();
+    exercise.adjustSize();
+    EXPECT_TRUE(exercise.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/exercise_entry.png")));
+    RecordCopyDialog copy(day.get());
+    copy.show();
+    copy.adjustSize();
+    EXPECT_TRUE(copy.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/record_copy.png")));
 }
 
 }  // namespace
