@@ -403,6 +403,66 @@ TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
     EXPECT_TRUE(owner.AllAnswered());
 }
 
+// The goal pages' checks in their order: each case types over valid values, and the
+// message names the field that gets the focus.
+TEST_F(UserDialogs, GoalPagesValidateInOrderWithMessageAndFocus)
+{
+    struct Case
+    {
+        std::vector<std::pair<const char *, const char *>> typed;
+        const char *message;
+        const char *focus;
+    };
+    const Case weights[] = {
+        {{{"weight", "19.9"}, {"targetWeight", "10.0"}}, "本日の体重を20～200kgで入力してください。", "weight"},
+        {{{"weight", "200.1"}}, "本日の体重を20～200kgで入力してください。", "weight"},
+        {{{"targetWeight", "19.9"}}, "目標体重を20～200kgで入力してください。", "targetWeight"},
+        {{{"targetWeight", "60.0"}}, "本日の体重より軽い目標体重を入力してください。", "targetWeight"},
+    };
+    const Case targets[] = {
+        {{{"targetBodyFat", "9.9"}, {"targetIntake", "999"}}, "目標体脂肪率は10～50％で入力してください。", "targetBodyFat"},
+        {{{"targetIntake", "5001"}}, "目標摂取カロリーは1000～5000kcalで入力してください。", "targetIntake"},
+        {{{"targetExercise", "0"}}, "目標運動消費カロリーは1～9999kcalで入力してください。", "targetExercise"},
+        {{{"targetSleep", "0000"}, {"targetSteps", "0"}}, "目標睡眠時間を入力してください。", "targetSleep"},
+        {{{"targetSteps", "0"}}, "目標歩数を入力してください。", "targetSteps"},
+        {{{"motto", ""}}, "目標達成への「メッセージ」を入力してください。", "motto"},
+    };
+    const auto check = [](QDialog &d, const Case &c, const char *valid[][2], const char *button) {
+        SCOPED_TRACE(c.message);
+        for (int i = 0; valid[i][0]; ++i)
+            Type(d, valid[i][0], valid[i][1]);
+        for (auto [field, text] : c.typed)
+            Type(d, field, text);
+        Click(d, button);
+        EXPECT_EQ(Focused(d), QString::fromLatin1(c.focus));
+    };
+    Through("IDD_USER_REGISTRY", FillProfile);
+    Through("IDD_SET_ITEM");
+    On("IDD_SET_TARGET", [&](QDialog &d) {
+        static const char *valid[][2] = {{"weight", "60.0"}, {"targetWeight", "55.0"}, {nullptr, nullptr}};
+        for (const Case &c : weights)
+            check(d, c, valid, "next");
+        Type(d, "weight", "60.0");
+        Type(d, "targetWeight", "55.0");
+        Click(d, "next");
+        return 0;
+    });
+    On("IDD_SET_TARGET2", [&](QDialog &d) {
+        static const char *valid[][2] = {{"targetBodyFat", "23.0"}, {"targetIntake", "1600"}, {"targetExercise", "100"},
+                                         {"targetSleep", "0800"},   {"targetSteps", "5000"},  {"motto", "毎日歩く"},
+                                         {nullptr, nullptr}};
+        for (const Case &c : targets)
+            check(d, c, valid, "register");
+        return 0;
+    });
+    for (const Case &c : weights)
+        owner.Expect(MsgResult::Ok, c.message, "目標体重を決める");
+    for (const Case &c : targets)
+        owner.Expect(MsgResult::Ok, c.message, "目標を決める");
+    EXPECT_EQ(RunNewUserWizard(nullptr), 0);
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
 // Each case: the field, what is typed first (nothing: the page's own value), the spin
 // steps taken and the text the field shows then.
 struct SpinCase
