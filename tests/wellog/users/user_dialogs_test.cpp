@@ -276,16 +276,19 @@ TEST_F(UserDialogs, GoingBackFromTheLastPageKeepsWhatWasTyped)
     EXPECT_FALSE(Diary().IsOpen());
 }
 
+// A check of a page: what is typed, the message it shows and the field it focuses.
+struct CheckCase
+{
+    std::vector<std::pair<const char *, const char *>> typed;
+    const char *message;
+    const char *focus;
+};
+
 // Each case: what is typed over a valid profile, the message shown and the field focused.
 TEST_F(UserDialogs, ProfilePageValidatesInOrderWithMessageAndFocus)
 {
     WriteUserTable(env, {{0, "太郎"}});
-    struct Case
-    {
-        std::vector<std::pair<const char *, const char *>> typed;
-        const char *message;
-        const char *focus;
-    };
+    using Case = CheckCase;
     const Case cases[] = {
         {{{"name", ""}, {"birthYear", "1800"}}, "名前を入力してください。", "name"},
         {{{"name", "太郎"}}, "「太郎」さんはすでに登録されています。新規登録できません。\n名前を変更してください。", "name"},
@@ -407,12 +410,7 @@ TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
 // message names the field that gets the focus.
 TEST_F(UserDialogs, GoalPagesValidateInOrderWithMessageAndFocus)
 {
-    struct Case
-    {
-        std::vector<std::pair<const char *, const char *>> typed;
-        const char *message;
-        const char *focus;
-    };
+    using Case = CheckCase;
     const Case weights[] = {
         {{{"weight", "19.9"}, {"targetWeight", "10.0"}}, "本日の体重を20～200kgで入力してください。", "weight"},
         {{{"weight", "200.1"}}, "本日の体重を20～200kgで入力してください。", "weight"},
