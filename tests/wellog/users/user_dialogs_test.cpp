@@ -166,8 +166,12 @@ TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
         EXPECT_EQ(d.windowTitle(), U("新規作成 1/4 - プロフィールの登録"));
         FillProfile(d);
         Type(d, "name", "花子　");  // a space typed after the name is not kept
+        Type(d, "password", "Ab12cd");
+        Type(d, "passwordConfirm", "Ab12cd");
         Shot(d, "wizard_1_profile.png");
         Click(d, "next");
+        // The page is closed: its password fields hold nothing any more.
+        EXPECT_EQ(Text(d, "password") + Text(d, "passwordConfirm"), QString());
         return 0;
     });
     On("IDD_SET_ITEM", [](QDialog &d) {
@@ -211,6 +215,7 @@ TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
     DiaryHeader expected;
     expected.user_number = 0;
     SetFieldText(expected.user_name, U("花子"));
+    SetFieldBytes(expected.password, "Ab12cd");
     expected.birth_year = 1990, expected.birth_month = 5, expected.birth_day = 20, expected.age = 36;
     expected.sex = 1, expected.height_cm = 155.0, expected.activity_level = 1, expected.mascot = 2;
     expected.item_body_fat = 1, expected.item_temperature = 0, expected.item_condition = 1, expected.item_sleep = 1;
@@ -714,6 +719,7 @@ TEST_F(OpenUsers, OpeningAsksThePasswordExactly)
     On("IDD_CHECK_PASSWORD", [](QDialog &d) {
         Type(d, "password", "Secret1");
         Click(d, "ok");
+        EXPECT_TRUE(Text(d, "password").isEmpty());
         return 0;
     });
     owner.Expect(MsgResult::Yes, "「山田」さんを読み込みます。\n\nよろしいですか？", "確認");
