@@ -359,11 +359,13 @@ int OpenUserDialog(QWidget *parent, const std::function<void()> &beforeLoad, boo
     if (chosen <= 0)
         return 0;
     DiarySet &set = Diary();
+    std::unique_ptr<Owner> fallback;
+    Owner *owner = UserCommandOwner(parent, fallback);
     if (set.IsOpen())
-        SaveUser(UserDialogOwner(), set);
+        SaveUser(owner, set);
     if (beforeLoad)
         beforeLoad();
-    return LoadUser(UserDialogOwner(), set, std::uint32_t(chosen - 1), PasswordQuestion(parent), converted);
+    return LoadUser(owner, set, std::uint32_t(chosen - 1), PasswordQuestion(parent), converted);
 }
 
 int DeleteUsersDialog(QWidget *parent)

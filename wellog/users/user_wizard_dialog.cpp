@@ -103,6 +103,14 @@ Owner *UserDialogOwner()
     return g_userDialogOwner;
 }
 
+Owner *UserCommandOwner(QWidget *parent, std::unique_ptr<Owner> &fallback)
+{
+    if (g_userDialogOwner)
+        return g_userDialogOwner;
+    fallback = std::make_unique<MessageBoxOwner>(parent);
+    return fallback.get();
+}
+
 UserPage::UserPage(int mode, const char *templateName, const QString &title, QWidget *parent)
     : QDialog(parent), m_mode(mode), m_set(&Diary()), m_owner(g_userDialogOwner)
 {
@@ -1207,8 +1215,9 @@ void RegisterUserDialogs(Owner *owner)
 
 int RunNewUserWizard(QWidget *parent)
 {
+    std::unique_ptr<Owner> fallback;
     if (Diary().IsOpen())
-        SaveUser(UserDialogOwner(), Diary());
+        SaveUser(UserCommandOwner(parent, fallback), Diary());
     CurrentUserDialogRun() = UserDialogRun{};
     return RunPages(parent,
                     {QStringLiteral("IDD_USER_REGISTRY"), QStringLiteral("IDD_SET_ITEM"), QStringLiteral("IDD_SET_TARGET"),
@@ -1229,7 +1238,8 @@ int RunInputItems(QWidget *parent)
         return -1;
     const int result = CreateModalDialog(parent, QStringLiteral("IDD_SET_ITEM2"));
     if (result == 2) {
-        ShowOwnerMessage(UserDialogOwner(), "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認",
+        std::unique_ptr<Owner> fallback;
+        ShowOwnerMessage(UserCommandOwner(parent, fallback), "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認",
                          MsgIcon::Information);
         CreateModalDialog(parent, QStringLiteral("IDD_CORRECTION_TARGET3"), 3);
     }

@@ -199,6 +199,9 @@ void WipePasswordField(QLineEdit *field);
 // go to owner; without one each dialog shows message boxes over itself.
 void RegisterUserDialogs(Owner *owner = nullptr);
 Owner *UserDialogOwner();
+// The owner of the messages a command shows between its dialogs: the registered one, else
+// message boxes over parent, made in fallback.
+Owner *UserCommandOwner(QWidget *parent, std::unique_ptr<Owner> &fallback);
 
 // The commands, as the diary window runs them by name. Command 57600: saves the open user,
 // then the four wizard pages; 1 when a user was registered (then open, with no days).
