@@ -356,6 +356,45 @@ TEST(ProfileRules, TwoDigitBirthYearsAgesAndActivityLists)
     EXPECT_NEAR(RoundTenth(PeriodTarget(60, 2, 2)), 54.8, 1e-9);
 }
 
+TEST(ProfileRules, StandardTargetsBySexAgeAndActivity)
+{
+    TestEnv env;
+    WriteReferenceTables(env);
+    struct Case
+    {
+        int sex, age, level;
+        double bodyFat;
+        int exercise, intake;
+        const char *exerciseHint;
+    };
+    const Case cases[] = {
+        {0, 29, 0, 17.0, 250, 2000, "○ 1日の運動消費カロリーの目安は、200～300kcalです。"},
+        {0, 30, 1, 20.0, 150, 1900, "○ 1日の運動消費カロリーの目安は、100～200kcalです。"},
+        {0, 40, 3, 20.0, 0, 2100, "○ 1日の運動は足りています。"},
+        {1, 29, 0, 20.0, 150, 1700, "○ 1日の運動消費カロリーの目安は、100～200kcalです。"},
+        {1, 30, 1, 23.0, 100, 1600, "○ 1日の運動消費カロリーの目安は、100kcalです。"},
+        {1, 45, 2, 23.0, 0, 1700, "○ 1日の運動は足りています。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sex << " " << c.age << " " << c.level);
+        DiaryHeader h;
+        h.sex = std::uint8_t(c.sex), h.age = c.age, h.activity_level = std::uint8_t(c.level);
+        const StandardTargets t = StandardTargetsOf(h);
+        EXPECT_EQ(t.bodyFat, c.bodyFat);
+        EXPECT_EQ(t.exercise, c.exercise);
+        EXPECT_EQ(t.exerciseHint, U(c.exerciseHint));
+        EXPECT_EQ(t.intake, c.intake);
+        EXPECT_EQ(t.intakeHint, QStringLiteral("○ 1日の摂取カロリーの目安は、%1kcalです。").arg(c.intake));
+        EXPECT_EQ(t.sleepMinutes, 480);
+        EXPECT_EQ(t.steps, 5000);
+    }
+    EXPECT_EQ(StandardTargetsOf(DiaryHeader{}).bodyFatHint, U("○ 標準体脂肪率は、14%～20%(男性:30歳未満)です。"));
+    // Without a line of the energy requirement table the intake stays as it is.
+    env.WriteFile(QStringLiteral("日本所要.DBF"), QByteArray());
+    EXPECT_EQ(StandardTargetsOf(DiaryHeader{}).intake, std::nullopt);
+    EXPECT_TRUE(StandardTargetsOf(DiaryHeader{}).intakeHint.isEmpty());
+}
+
 TEST(ProfilePage, BirthYearsAndAgeGroups)
 {
     TestEnv env(QDate(2007, 6, 1));
