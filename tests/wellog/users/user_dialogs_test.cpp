@@ -437,9 +437,22 @@ TEST_F(UserDialogs, PeriodProposalAndItsRefusals)
         Type(d, "weight", "60.0");
         Click(d, "usePeriod");  // 90 days at 3 %
         EXPECT_EQ(Text(d, "targetWeight"), U("54.8"));
+        EXPECT_EQ(Text(d, "planDate"), U("2027/03/15 (90日間)"));
+        // A target not below the weight empties the plan and, computed automatically, the date.
         Type(d, "targetWeight", "61.0");
+        EXPECT_EQ(Text(d, "remaining") + Text(d, "monthlyLoss") + Text(d, "planDate"), QString());
+        EXPECT_EQ(Text(d, "targetYear") + Text(d, "targetMonth") + Text(d, "targetDay") + Text(d, "dayCount"), QString());
         Click(d, "next");
         EXPECT_EQ(Focused(d), QStringLiteral("targetWeight"));
+        // Typed by hand, the date stays as typed while the plan follows the weights.
+        Find<QCheckBox>(d, "autoDate")->click();
+        Type(d, "targetYear", "2027");
+        Type(d, "targetMonth", "6");
+        Type(d, "targetDay", "1");
+        Type(d, "targetWeight", "55.0");
+        EXPECT_EQ(Text(d, "planDate"), U("2027/03/11 (86日間)"));
+        EXPECT_EQ(Text(d, "targetYear") + Text(d, "targetMonth") + Text(d, "targetDay"), U("202761"));
+        EXPECT_EQ(Text(d, "dayCount"), U("168日間"));
         return 0;
     });
     const char *caption = "ダイエット期間から目標体重を決める";
