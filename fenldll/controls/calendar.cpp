@@ -39,18 +39,12 @@ int DayRecordView::FindDay(std::string_view dateKey) const
 
 CalendarHost::~CalendarHost() = default;
 
-QString WeekdayName(int weekday)
-{
-    static const char16_t *const kNames[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
-    return weekday >= 1 && weekday <= 7 ? QString::fromUtf16(kNames[weekday - 1]) : QString();
-}
-
 QString CalendarDateText(const QDate &date)
 {
     if (!date.isValid())
         return {};
     return QString::asprintf("%04d/%02d/%02d(", date.year(), date.month(), date.day()) +
-           WeekdayName(date.dayOfWeek() % 7 + 1) + QLatin1Char(')');
+           QString::fromUtf8(WeekdayName(date.dayOfWeek() % 7 + 1)) + QLatin1Char(')');
 }
 
 QDate ParseCalendarDate(const QString &text)

@@ -61,7 +61,6 @@ public:
 
 // "YYYY/MM/DD(曜)" for a date; weekday names "日" .. "土".
 FENL_EXPORT QString CalendarDateText(const QDate &date);
-FENL_EXPORT QString WeekdayName(int weekday);  // 1 Sunday .. 7 Saturday
 // Parses "YYYY/MM/DD" with or without the weekday: an invalid date when it is not one.
 FENL_EXPORT QDate ParseCalendarDate(const QString &text);
 // A date from year * 10000 + month * 100 + day; invalid for 0 or a number that is no date.

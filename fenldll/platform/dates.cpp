@@ -38,6 +38,12 @@ int CheckDay(int year, int month, int day)
     return day >= 1 && day <= last ? 1 : last;
 }
 
+const char *WeekdayName(int weekday)
+{
+    static const char *const kNames[] = {"日", "月", "火", "水", "木", "金", "土"};
+    return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
 int GetWeekOfDay(int year, int month, int day)
 {
     if (CheckDay(year, month, day) != 1)

@@ -20,3 +20,6 @@ FENL_EXPORT int DaysInMonth(int year, int month);
 FENL_EXPORT int CheckDay(int year, int month, int day);
 // Weekday 1 (Sunday) .. 7 (Saturday), 0 when CheckDay does not return 1.
 FENL_EXPORT int GetWeekOfDay(int year, int month, int day);
+// The weekday names "日" .. "土" (UTF-8) of the weekday numbers 1 (Sunday) .. 7
+// (Saturday); empty for any other number.
+FENL_EXPORT const char *WeekdayName(int weekday);

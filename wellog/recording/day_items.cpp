@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dates.h"
 #include "platform/text.h"
 
 namespace {
@@ -95,8 +96,7 @@ QDate OrdinalDate(int ordinal)
 
 QString WeekdayName(const QDate &date)
 {
-    static const char *const names[] = {"月", "火", "水", "木", "金", "土", "日"};
-    return QString::fromUtf8(names[(date.dayOfWeek() + 6) % 7]);
+    return QString::fromUtf8(WeekdayName(date.dayOfWeek() % 7 + 1));
 }
 
 QString DayDateText(int ordinal)

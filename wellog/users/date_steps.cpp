@@ -80,12 +80,6 @@ bool ParseDateKey(std::string_view key, Ymd &date)
     return true;
 }
 
-const char *WeekdayName(int weekday)
-{
-    static const char *const kNames[] = {"日", "月", "火", "水", "木", "金", "土"};
-    return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
-}
-
 int WeekdayOf(const Ymd &date)
 {
     if (!IsValid(date))

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dates.h"
+
 // The diary's own date stepping: dates as year, month, day or as 8-digit date keys
 // "YYYYMMDD". Stepping goes one day at a time with the calendar rules of the library
 // (past the month's length the day becomes 1 and the month increases, past December the
@@ -20,8 +22,6 @@ struct Ymd
 std::string DateKeyOf(const Ymd &date);               // "%04d%02d%02d"
 bool ParseDateKey(std::string_view key, Ymd &date);   // 8 digits; false otherwise
 
-// The weekday names of the weekday numbers 1 (Sunday) .. 7 (Saturday).
-const char *WeekdayName(int weekday);
 // Weekday 1 (Sunday) .. 7 (Saturday) of any valid date (also before 1980), 0 otherwise.
 int WeekdayOf(const Ymd &date);
 
