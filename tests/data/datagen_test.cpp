@@ -101,22 +101,4 @@ TEST(Datagen, BadRowsAreReportedWithTheirLine)
     EXPECT_TRUE(Mentions(problems, "code 1 is used twice"));
 }
 
-TEST(Datagen, CategoryListsKeepFirstAppearanceOfEachTripleByKind)
-{
-    const std::string header = "code\tname\tportion\tcategory1\tcategory2\tcategory3\tkeyword1\tkeyword2\tkeyword3\tmemo\trecipe\tkcal\n";
-    const TsvTable dishes = Table(header +
-        "1\tあ\t\t主食\tめん類\tラーメン\t\t\t\t\t01088:1\t\n"
-        "2\tい\t\t主食\tめん類\tラーメン\t\t\t\t\t01088:1\t\n"
-        "3\tう\t\t主食\tパン\t\t\t\t\t\t01088:1\t\n");
-    Catalogues catalogues;
-    Problems problems;
-    LoadDishes(dishes, FoodNumberKcal{{"01088", 156}}, catalogues.foods, problems);
-    catalogues.foods.push_back(catalogues.foods.front());
-    catalogues.foods.back().kind = '1';
-    const auto lists = CategoryLists(FoodTable(catalogues.foods));
-    ASSERT_EQ(60, lists[0].size());
-    ASSERT_EQ(30, lists[1].size());
-    EXPECT_EQ(lists[0].left(30), lists[1]);
-}
-
 } // namespace

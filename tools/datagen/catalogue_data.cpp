@@ -8,11 +8,6 @@ namespace {
 
 constexpr long kReservedCode = 99998;
 
-// Offsets of the food record data (the flag byte excluded).
-constexpr int kFoodKindOffset = 55;
-constexpr int kFoodCategoriesOffset = 56;
-constexpr int kCategoryListEntry = 30;
-
 const std::vector<DbfField> &FoodFields()
 {
     static const std::vector<DbfField> fields = [] {
@@ -313,25 +308,6 @@ DbfImage ExerciseTable(const std::vector<ExerciseRow> &exercises)
         image.AddRecord(record.Data());
     }
     return image;
-}
-
-std::vector<QByteArray> CategoryLists(const DbfImage &foodTable)
-{
-    std::vector<QByteArray> lists(2);
-    for (int r = 0; r < foodTable.RecordCount(); ++r) {
-        const std::string &data = foodTable.Record(r);
-        const char kind = data[kFoodKindOffset];
-        if (kind != '0' && kind != '1')
-            continue;
-        QByteArray &list = lists[std::size_t(kind - '0')];
-        const QByteArray entry(data.data() + kFoodCategoriesOffset, kCategoryListEntry);
-        bool seen = false;
-        for (qsizetype at = 0; at + kCategoryListEntry <= list.size() && !seen; at += kCategoryListEntry)
-            seen = list.mid(at, kCategoryListEntry) == entry;
-        if (!seen)
-            list.append(entry);
-    }
-    return lists;
 }
 
 DbfImage CounterTable(const Catalogues &catalogues)

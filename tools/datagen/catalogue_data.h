@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
-
 #include "tools/datagen/dbf_image.h"
 #include "tools/datagen/tsv_table.h"
 
@@ -67,11 +65,8 @@ int RmrTenthsFromMets(long metsHundredths);
 // the table) and unique codes below the reserved 99998.
 void FinishCatalogues(Catalogues &catalogues, Problems &problems);
 
-// The tables and lists built from the catalogues.
+// The tables built from the catalogues.
 DbfImage FoodTable(const std::vector<FoodRow> &foods);
 DbfImage ExerciseTable(const std::vector<ExerciseRow> &exercises);
-// "分類%d.DAT" contents for kind '0' (index 0) and kind '1' (index 1): every distinct triple
-// of category fields in record order, 30 bytes each.
-std::vector<QByteArray> CategoryLists(const DbfImage &foodTable);
 // "SYSTEM.DBF": the one-character key "CODE" and the two counters, the highest codes in use.
 DbfImage CounterTable(const Catalogues &catalogues);

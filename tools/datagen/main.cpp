@@ -1,5 +1,7 @@
 // Builds the installation's data folder from the data set: the program-level tables and
 // lists at the top of the output folder and the sample user's files in its "user" folder.
+// Built without the program's library, it writes the tables only; the program then builds
+// the category lists itself when it starts.
 //
 //   wellog_datagen --data <data folder> --out <staging folder>
 
@@ -11,8 +13,10 @@
 #include <QTemporaryDir>
 
 #include "tools/datagen/staging_writer.h"
-#if WELLOG_DATAGEN_SAMPLE_USER
+#if WELLOG_DATAGEN_WITH_CORE
+#include "platform/settings.h"
 #include "tools/datagen/sample_user.h"
+#include "wellog/catalogues/catalogue_lists.h"
 #endif
 
 namespace {
@@ -51,7 +55,12 @@ int main(int argc, char **argv)
     const StagingResult program = WriteProgramFiles(dataDir, outDir);
     if (!program.ok)
         return Fail(program.problems);
-#if WELLOG_DATAGEN_SAMPLE_USER
+#if WELLOG_DATAGEN_WITH_CORE
+    // The category lists come from the staged food catalogue, built the way the program
+    // rebuilds them after the catalogue changed.
+    SetRegistryValue("SystemDir", outDir.toStdString(), 0);
+    if (!RebuildCategoryLists())
+        return Fail({"the category lists cannot be built from the staged food catalogue"});
     const StagingResult user = WriteSampleUser(outDir, QDir(outDir).filePath(QStringLiteral("user")));
     if (!user.ok)
         return Fail(user.problems);

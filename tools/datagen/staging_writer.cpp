@@ -47,11 +47,8 @@ StagingResult WriteProgramFiles(const QString &dataDir, const QString &outDir)
 
     const QDate date = DataSetDate();
     const DbfImage foodTable = FoodTable(catalogues.foods);
-    const std::vector<QByteArray> lists = CategoryLists(foodTable);
     std::map<QString, QByteArray> files{
         {QStringLiteral("料理食品.DBF"), foodTable.Encode(date)},
-        {QStringLiteral("分類1.DAT"), lists[0]},
-        {QStringLiteral("分類2.DAT"), lists[1]},
         {QStringLiteral("運動種目.DBF"), ExerciseTable(catalogues.exercises).Encode(date)},
         {QStringLiteral("SYSTEM.DBF"), CounterTable(catalogues).Encode(date)},
         {QStringLiteral("基礎代謝.DBF"), BasalMetabolismTable(*basal, problems).Encode(date)},
