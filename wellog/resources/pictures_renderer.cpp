@@ -5,6 +5,7 @@
 
 #include "controls/drawing.h"
 #include "controls/picture_store.h"
+#include "wellog/diary/palette.h"
 #include "wellog/resources/art_kit_renderer.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
@@ -120,7 +121,7 @@ QHash<QString, Entry> BuildTable()
         const QString name = QLatin1String(shared.name);
         table.insert(name, {shared.size, [name](QSize s) { return RenderSharedPicture(name, s); }});
     }
-    for (int theme = 1; theme <= 20; ++theme) {
+    for (int theme = 1; theme <= kThemeCount; ++theme) {
         const QString name = QStringLiteral("IDB_COLOR%1").arg(theme);
         table.insert(name, {kColourPreviewSize, [name](QSize s) { return RenderSharedPicture(name, s); }});
     }

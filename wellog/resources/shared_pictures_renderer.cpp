@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include "wellog/diary/palette.h"
 #include "wellog/resources/art_kit_renderer.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
@@ -40,21 +41,6 @@ const ButtonArt kButtons[] = {
 const Icon kToolbar[] = {Icon::NewUser, Icon::OpenUser,     Icon::Print, Icon::BlogCopy,   Icon::BlogSave,
                          Icon::BulkCopy, Icon::Input,       Icon::Amend, Icon::Delete,     Icon::MakeFood,
                          Icon::MakeExercise, Icon::Goals,   Icon::Evaluation, Icon::Character, Icon::Help};
-
-// Theme colours A, B, C of the twenty colour themes, as the diary window builds its
-// palette from them.
-const QColor kThemes[20][3] = {
-    {{245, 187, 203}, {245, 187, 203}, {255, 235, 245}}, {{255, 215, 170}, {250, 196, 152}, {253, 234, 219}},
-    {{169, 201, 255}, {149, 181, 245}, {209, 223, 252}}, {{140, 230, 180}, {120, 210, 160}, {211, 243, 215}},
-    {{245, 215, 190}, {243, 196, 181}, {251, 233, 227}}, {{255, 200, 240}, {251, 193, 227}, {254, 238, 247}},
-    {{213, 213, 213}, {213, 213, 213}, {240, 240, 240}}, {{140, 210, 160}, {236, 181, 94}, {219, 243, 227}},
-    {{255, 200, 240}, {248, 233, 164}, {254, 238, 247}}, {{140, 210, 210}, {181, 195, 231}, {255, 255, 230}},
-    {{165, 210, 165}, {195, 223, 195}, {255, 255, 230}}, {{220, 209, 184}, {220, 230, 176}, {253, 242, 224}},
-    {{210, 210, 210}, {150, 160, 210}, {240, 240, 240}}, {{235, 192, 177}, {220, 197, 176}, {254, 238, 212}},
-    {{226, 192, 209}, {220, 197, 176}, {228, 235, 221}}, {{175, 189, 175}, {212, 152, 168}, {237, 242, 208}},
-    {{155, 219, 208}, {163, 213, 176}, {209, 241, 209}}, {{212, 194, 230}, {215, 153, 197}, {247, 225, 247}},
-    {{252, 218, 160}, {172, 203, 149}, {221, 236, 251}}, {{204, 198, 154}, {230, 212, 112}, {251, 249, 211}},
-};
 
 QImage ButtonPicture(const ButtonArt &button, QSize size)
 {
@@ -107,12 +93,19 @@ QImage ToolbarStrip(QSize size)
     return c.finish();
 }
 
-// A small mock of the diary window in a colour theme.
+// A small mock of the diary window in a colour theme (0..19), in the colours of the
+// palette the window builds from that theme.
 QImage ColourPreview(int theme, QSize size)
 {
     art::Sketch c(size, QColor(236, 233, 216));
     QPainter &p = c.painter;
-    const QColor a = kThemes[theme][0], b = kThemes[theme][1], cc = kThemes[theme][2];
+    const auto palette = BuildPalette(theme);
+    const auto entry = [&](int index) {
+        const PaletteColor &e = palette[std::size_t(index)];
+        return QColor(e.r, e.g, e.b);
+    };
+    const QColor a = entry(45), b = entry(46), cc = entry(kSelection);
+    const QColor text = entry(kNormalText), stripe = entry(kStripe), date = entry(43);
     const double w = size.width(), h = size.height();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRectF(0, 0, w, h), a);
@@ -121,7 +114,7 @@ QImage ColourPreview(int theme, QSize size)
     // title band
     p.fillRect(QRectF(4, 4, w - 8, 14), b);
     p.setFont(art::Gothic(10));
-    p.setPen(QColor(80, 80, 130));
+    p.setPen(text);
     p.drawText(QRectF(8, 4, w - 16, 14), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("カラー %1").arg(theme + 1));
     // day list with stripes and a selected line
     const QRectF list(4, 22, w * 0.42, h - 26);
@@ -131,8 +124,8 @@ QImage ColourPreview(int theme, QSize size)
         const QRectF row(list.left(), list.top() + 10 + i * 10, list.width(), 10);
         if (row.bottom() > list.bottom())
             break;
-        p.fillRect(row, i == 3 ? cc : (i % 2 ? QColor(250, 250, 250) : Qt::white));
-        p.setPen(QColor(80, 80, 130));
+        p.fillRect(row, i == 3 ? cc : (i % 2 ? stripe : Qt::white));
+        p.setPen(text);
         p.drawLine(QPointF(row.left() + 3, row.center().y()), QPointF(row.left() + row.width() * 0.35, row.center().y()));
         p.drawLine(QPointF(row.left() + row.width() * 0.45, row.center().y()),
                    QPointF(row.left() + row.width() * 0.7, row.center().y()));
@@ -144,7 +137,7 @@ QImage ColourPreview(int theme, QSize size)
     const double x = list.right() + 4;
     const QRectF calendar(x, 22, w - x - 4, 16);
     p.fillRect(calendar, QColor(236, 233, 216));
-    p.setPen(QColor(42, 35, 201));
+    p.setPen(date);
     p.setFont(art::Gothic(9));
     p.drawText(calendar, Qt::AlignCenter, QStringLiteral("2007/05/01"));
     const QRectF panel(x, 42, w - x - 4, h - 46);
@@ -153,7 +146,7 @@ QImage ColourPreview(int theme, QSize size)
     p.setPen(QPen(b.darker(110), 1));
     for (int i = 0; i < 4; ++i) {
         const double y = panel.top() + 8 + i * 14;
-        p.setPen(QColor(80, 80, 130));
+        p.setPen(text);
         p.drawLine(QPointF(panel.left() + 6, y), QPointF(panel.left() + 6 + panel.width() * 0.45, y));
         p.fillRect(QRectF(panel.left() + 6, y + 3, panel.width() * (0.35 + 0.12 * ((i * 7) % 4)), 5), b);
     }
