@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 
+#include "platform/memory.h"
 #include "platform/text.h"
 
 namespace {
@@ -449,6 +450,8 @@ DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size)
                          static_cast<long long>(size - DiaryHeader::kSize - counted * DayRecord::kSize), static_cast<long long>(counted)));
     const std::size_t readable = std::min(counted, present);
     content.days.reserve(readable);
+    // A ten-year diary fills about 60 MB of fresh memory, page by page.
+    AdviseLargeBlock(content.days.data(), content.days.capacity() * sizeof(DayRecord));
 
     int badDates = 0, badCounts = 0, badTexts = 0;
     for (std::size_t i = 0; i < readable; ++i) {
