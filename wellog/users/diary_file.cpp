@@ -12,6 +12,10 @@
 
 namespace {
 
+// Files are read and written this many days at a time: about 490 KB, which stays in the
+// processor's cache between the file and the days in memory.
+constexpr std::size_t kDaysPerPiece = 32;
+
 // Sequential little-endian field access over a record's bytes.
 class FieldReader
 {
@@ -120,9 +124,9 @@ std::string Describe(const char *what, long long a, long long b = 0)
 
 } // namespace
 
-MealItem MealItem::Decode(const std::uint8_t *bytes)
+void MealItem::Read(const std::uint8_t *bytes)
 {
-    MealItem m;
+    MealItem &m = *this;
     FieldReader r(bytes);
     r(m.category);
     r(m.time_min);
@@ -136,7 +140,6 @@ MealItem MealItem::Decode(const std::uint8_t *bytes)
     r(m.base_kcal);
     r(m.grams);
     r(m.memo);
-    return m;
 }
 
 void MealItem::Encode(std::uint8_t *bytes) const
@@ -156,9 +159,9 @@ void MealItem::Encode(std::uint8_t *bytes) const
     w(memo);
 }
 
-ExerciseItem ExerciseItem::Decode(const std::uint8_t *bytes)
+void ExerciseItem::Read(const std::uint8_t *bytes)
 {
-    ExerciseItem e;
+    ExerciseItem &e = *this;
     FieldReader r(bytes);
     r(e.manual_kcal);
     r(e.link_times);
@@ -169,7 +172,6 @@ ExerciseItem ExerciseItem::Decode(const std::uint8_t *bytes)
     r(e.duration_min);
     r(e.kcal);
     r(e.memo);
-    return e;
 }
 
 void ExerciseItem::Encode(std::uint8_t *bytes) const
@@ -207,7 +209,7 @@ void DayRecord::Read(const std::uint8_t *bytes)
     r(d.steps);
     r(d.meal_count);
     for (MealItem &m : d.meals) {
-        m = MealItem::Decode(r.Position());
+        m.Read(r.Position());
         r.Skip(MealItem::kSize);
     }
     r(d.kcal_breakfast);
@@ -217,7 +219,7 @@ void DayRecord::Read(const std::uint8_t *bytes)
     r(d.intake_kcal);
     r(d.exercise_count);
     for (ExerciseItem &e : d.exercises) {
-        e = ExerciseItem::Decode(r.Position());
+        e.Read(r.Position());
         r.Skip(ExerciseItem::kSize);
     }
     r(d.exercise_kcal);
@@ -414,11 +416,29 @@ DiaryFileContent DecodeDiaryFile(const QByteArray &bytes)
 
 DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size)
 {
+    std::size_t offset = 0;
+    return DecodeDiaryFile(size, [data, &offset](std::size_t count) {
+        const std::uint8_t *bytes = data + offset;
+        offset += count;
+        return bytes;
+    });
+}
+
+DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std::uint8_t *(std::size_t count)> &next)
+{
     DiaryFileContent content;
     if (size == 0) {
         content.problems.push_back("the file is empty");
         return content;
     }
+    auto unreadable = [] {
+        DiaryFileContent failed;
+        failed.problems.push_back("the file could not be read");
+        return failed;
+    };
+    const std::uint8_t *data = next(std::min(size, DiaryHeader::kSize));
+    if (!data)
+        return unreadable();
     if (data[0] == 'A') {
         content.status = DiaryFileContent::Status::OldFormat;
         return content;
@@ -454,29 +474,35 @@ DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size)
     AdviseLargeBlock(content.days.data(), content.days.capacity() * sizeof(DayRecord));
 
     int badDates = 0, badCounts = 0, badTexts = 0;
-    for (std::size_t i = 0; i < readable; ++i) {
-        DayRecord &day = content.days.emplace_back();
-        day.Read(data + DiaryHeader::kSize + i * DayRecord::kSize);
-        if (!ValidDateKey(day.DateKey())) {
-            ++badDates;
-            content.days.pop_back();
-            continue;
+    for (std::size_t first = 0; first < readable; first += kDaysPerPiece) {
+        const std::size_t count = std::min(kDaysPerPiece, readable - first);
+        const std::uint8_t *piece = next(count * DayRecord::kSize);
+        if (!piece)
+            return unreadable();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t *record = piece + i * DayRecord::kSize;
+            if (!ValidDateKey(std::string_view(reinterpret_cast<const char *>(record), 8))) {
+                ++badDates;
+                continue;
+            }
+            DayRecord &day = content.days.emplace_back();
+            day.Read(record);
+            if (day.meal_count != day.MealCount() || day.exercise_count != day.ExerciseCount()) {
+                ++badCounts;
+                day.meal_count = day.MealCount();
+                day.exercise_count = day.ExerciseCount();
+            }
+            bool unterminated = Terminate(day.diary_text);
+            for (int m = 0; m < day.meal_count; ++m) {
+                MealItem &item = day.meals[std::size_t(m)];
+                unterminated |= Terminate(item.food_code) | Terminate(item.name) | Terminate(item.unit_text) | Terminate(item.memo);
+            }
+            for (int e = 0; e < day.exercise_count; ++e) {
+                ExerciseItem &item = day.exercises[std::size_t(e)];
+                unterminated |= Terminate(item.exercise_code) | Terminate(item.name) | Terminate(item.memo);
+            }
+            badTexts += unterminated ? 1 : 0;
         }
-        if (day.meal_count != day.MealCount() || day.exercise_count != day.ExerciseCount()) {
-            ++badCounts;
-            day.meal_count = day.MealCount();
-            day.exercise_count = day.ExerciseCount();
-        }
-        bool unterminated = Terminate(day.diary_text);
-        for (int m = 0; m < day.meal_count; ++m) {
-            MealItem &item = day.meals[std::size_t(m)];
-            unterminated |= Terminate(item.food_code) | Terminate(item.name) | Terminate(item.unit_text) | Terminate(item.memo);
-        }
-        for (int e = 0; e < day.exercise_count; ++e) {
-            ExerciseItem &item = day.exercises[std::size_t(e)];
-            unterminated |= Terminate(item.exercise_code) | Terminate(item.name) | Terminate(item.memo);
-        }
-        badTexts += unterminated ? 1 : 0;
     }
     if (badDates)
         problem(Describe("%1 day records have no valid date and were left out", badDates));
@@ -517,7 +543,6 @@ QByteArray EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecor
 bool EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecord> &days,
                      const std::function<bool(const char *bytes, std::size_t size)> &sink)
 {
-    constexpr std::size_t kDaysPerPiece = 32;
     std::vector<std::uint8_t> piece(std::max(DiaryHeader::kSize, kDaysPerPiece * DayRecord::kSize));
     DiaryHeader h = header;
     h.day_count = std::uint32_t(days.size());

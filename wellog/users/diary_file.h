@@ -30,7 +30,8 @@ struct MealItem
     double grams = 0.0;
     std::array<char, 41> memo{};
 
-    static MealItem Decode(const std::uint8_t *bytes);
+    // Decodes into this item, in place in its day.
+    void Read(const std::uint8_t *bytes);
     void Encode(std::uint8_t *bytes) const;
 };
 
@@ -47,7 +48,7 @@ struct ExerciseItem
     std::int32_t kcal = 0;
     std::array<char, 41> memo{};
 
-    static ExerciseItem Decode(const std::uint8_t *bytes);
+    void Read(const std::uint8_t *bytes);
     void Encode(std::uint8_t *bytes) const;
 };
 
@@ -186,6 +187,11 @@ struct DiaryFileContent
 };
 
 DiaryFileContent DecodeDiaryFile(const std::uint8_t *data, std::size_t size);
+// The same reading of a file of size bytes taken in order, a few hundred kilobytes at a
+// time, so a large diary is never held whole in memory: next(count) gives the following
+// count bytes (valid until its next call), or nullptr when they cannot be read, which
+// makes the content Unreadable.
+DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std::uint8_t *(std::size_t count)> &next);
 DiaryFileContent DecodeDiaryFile(const QByteArray &bytes);
 // The whole file: the header with day_count set to the number of days, then the days.
 QByteArray EncodeDiaryFile(const DiaryHeader &header, const std::vector<DayRecord> &days);

@@ -167,25 +167,30 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
     if (conversion == 0)
         return 0;
 
-    // The file is mapped rather than copied into memory: a ten-year diary is 56 MB.
+    // Read a few hundred kilobytes at a time into one buffer that the days are decoded from:
+    // a ten-year diary is 56 MB.
     QFile file(SystemPath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         MsgErr(owner, kReadFailed);
         return 0;
     }
-    const qint64 size = file.size();
-    std::optional<QByteArray> copy;
-    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-    if (!mapped && size > 0) {
-        copy = file.readAll();
-        if (copy->size() != size) {
-            MsgErr(owner, kReadFailed);
-            return 0;
-        }
-        mapped = reinterpret_cast<const uchar *>(copy->constData());
-    }
-    DiaryFileContent content = DecodeDiaryFile(mapped, std::size_t(size));
+    std::vector<std::uint8_t> buffer;
+    bool readFailed = false;
+    DiaryFileContent content =
+        DecodeDiaryFile(std::size_t(file.size()), [&file, &buffer, &readFailed](std::size_t count) -> const std::uint8_t * {
+            if (buffer.size() < count)
+                buffer.resize(count);
+            if (file.read(reinterpret_cast<char *>(buffer.data()), qint64(count)) != qint64(count)) {
+                readFailed = true;
+                return nullptr;
+            }
+            return buffer.data();
+        });
     file.close();
+    if (readFailed) {
+        MsgErr(owner, kReadFailed);
+        return 0;
+    }
     if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::OldFormat) {
         MsgErr(owner, std::string(kReadFailed) + "\n" + Cp932ToUtf8(name) + "はユーザーデータではないか、壊れています。");
         return 0;

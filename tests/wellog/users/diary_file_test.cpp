@@ -152,6 +152,45 @@ TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
     }
 }
 
+TEST(DiaryFile, AFileTakenPieceByPieceReadsAsTheWholeBytesAndStopsWhereItCannotBeRead)
+{
+    // 70 days take three pieces of the reader; the day that starts the second piece has no date.
+    std::vector<DayRecord> days;
+    for (int i = 0; i < 70; ++i) {
+        DayRecord d = Day("20260101", 60.0 + i);
+        d.SetDateKey(2026, 1 + i / 28, 1 + i % 28);
+        days.push_back(d);
+    }
+    QByteArray bytes = EncodeDiaryFile(SampleHeader(), days);
+    std::memcpy(bytes.data() + 251 + 32 * 15282, "2026ab02", 8);
+    const DiaryFileContent whole = DecodeDiaryFile(bytes);
+    ASSERT_EQ(69u, whole.days.size());
+
+    // Each piece lands in the same buffer, overwriting the one before.
+    auto pieces = [&bytes](std::size_t failAt) {
+        std::size_t offset = 0, calls = 0;
+        std::vector<std::uint8_t> buffer;
+        return DecodeDiaryFile(std::size_t(bytes.size()), [&, failAt](std::size_t count) -> const std::uint8_t * {
+            if (++calls == failAt)
+                return nullptr;
+            buffer.assign(bytes.constData() + offset, bytes.constData() + offset + count);
+            offset += count;
+            return buffer.data();
+        });
+    };
+    const DiaryFileContent read = pieces(0);
+    EXPECT_EQ(DiaryFileContent::Status::Damaged, read.status);
+    EXPECT_EQ(whole.problems, read.problems);
+    EXPECT_EQ(EncodeDiaryFile(whole.header, whole.days), EncodeDiaryFile(read.header, read.days));
+
+    for (std::size_t failAt : {1u, 3u}) {
+        const DiaryFileContent failed = pieces(failAt);
+        EXPECT_EQ(DiaryFileContent::Status::Unreadable, failed.status);
+        EXPECT_TRUE(failed.days.empty());
+        EXPECT_FALSE(failed.problems.empty());
+    }
+}
+
 TEST(DiaryFile, FieldTextsAreCp932AndCutInsideTheirWidth)
 {
     DiaryHeader h;
