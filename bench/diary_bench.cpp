@@ -113,6 +113,8 @@ Fixture &Shared()
     return fixture;
 }
 
+// The yardstick for loading and saving. QFile::copy flushes the copy to disk before it
+// returns, as the save does before its rename, so both pay for the disk alike.
 void BM_CopyDiaryFile(benchmark::State &state)
 {
     Fixture &f = Shared();
