@@ -143,7 +143,6 @@ QImage ColourPreview(int theme, QSize size)
     const QRectF panel(x, 42, w - x - 4, h - 46);
     p.fillRect(panel, Qt::white);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(b.darker(110), 1));
     for (int i = 0; i < 4; ++i) {
         const double y = panel.top() + 8 + i * 14;
         p.setPen(text);
