@@ -469,8 +469,9 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
         problem(Describe("the file has %1 bytes beyond its %2 days",
                          static_cast<long long>(size - DiaryHeader::kSize - counted * DayRecord::kSize), static_cast<long long>(counted)));
     const std::size_t readable = std::min(counted, present);
-    content.days.reserve(readable);
-    // A ten-year diary fills about 60 MB of fresh memory, page by page.
+    // Room for a month of new days, so that storing today's day after a load does not move
+    // the whole block (a ten-year diary fills about 60 MB of fresh memory, page by page).
+    content.days.reserve(readable + 31);
     AdviseLargeBlock(content.days.data(), content.days.capacity() * sizeof(DayRecord));
 
     int badDates = 0, badCounts = 0, badTexts = 0;
