@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
+#include "wellog/users/diary_checks.h"
 
 namespace {
 
@@ -159,16 +160,14 @@ std::optional<DayRecord> ReadClipboardBlock(const QByteArray &block)
     DayRecord record = DayRecord::Decode(bytes);
     // The record is checked as a diary's day would be: another program's bytes behind a
     // marker must not reach the day being edited.
-    for (char c : record.date_key) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
-    const int month = (record.date_key[4] - '0') * 10 + (record.date_key[5] - '0');
-    const int dayOfMonth = (record.date_key[6] - '0') * 10 + (record.date_key[7] - '0');
-    if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31)
+    if (!IsDiaryDateKey(record.DateKey()))
         return std::nullopt;
     if (record.meal_count != record.MealCount() || record.exercise_count != record.ExerciseCount())
         return std::nullopt;
+    // A value no dialog could store (a weight that is not a number, a condition of 9) is
+    // not pasted: it reads as not recorded.
+    std::vector<std::string> outOfRange;
+    RepairDayValues(record, outOfRange);
     auto terminated = [](const auto &field) { return std::memchr(field.data(), 0, field.size()) != nullptr; };
     if (!terminated(record.diary_text))
         return std::nullopt;

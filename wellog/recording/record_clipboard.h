@@ -32,7 +32,9 @@ CopySelection AllowedCopySelection(const CopySelection &selection, const DiaryHe
 QByteArray BuildClipboardBlock(const DayRecord &source, const CopySelection &selection, bool diaryIsPlaceholder);
 
 // The record of a block from the clipboard; none when it is not one (too small, no marker
-// with a whole record behind it, or a record that fails the diary's checks).
+// with a whole record behind it, or a record that fails the diary's checks: no calendar
+// date, counts beyond 0..50, texts without terminator). Values out of their range are
+// read as not recorded, as a diary's are.
 std::optional<DayRecord> ReadClipboardBlock(const QByteArray &block);
 
 // "%sの記録を貼付けます。\n\nよろしいですか？" with the record's date "YYYY年MM月DD日".

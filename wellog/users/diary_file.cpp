@@ -9,6 +9,7 @@
 
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "wellog/users/diary_checks.h"
 
 namespace {
 
@@ -100,15 +101,6 @@ bool Terminate(std::array<char, N> &field)
     return true;
 }
 
-bool ValidDateKey(std::string_view key)
-{
-    if (key.size() != 8 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const int month = (key[4] - '0') * 10 + (key[5] - '0');
-    const int day = (key[6] - '0') * 10 + (key[7] - '0');
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
 std::string Describe(const char *what, long long a, long long b = 0)
 {
     std::string text(what);
@@ -120,6 +112,15 @@ std::string Describe(const char *what, long long a, long long b = 0)
     replace("%1", a);
     replace("%2", b);
     return text;
+}
+
+// "<where> held values out of range (weight, mascot), which were reset".
+std::string OutOfRange(const char *where, const std::vector<std::string> &fields)
+{
+    std::string names;
+    for (const std::string &field : fields)
+        names += (names.empty() ? "" : ", ") + field;
+    return std::string(where) + " held values out of range (" + names + "), which were reset";
 }
 
 } // namespace
@@ -460,6 +461,8 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
     };
     if (Terminate(h.user_name) | Terminate(h.password) | Terminate(h.message))
         problem("a text of the header has no terminator");
+    if (std::vector<std::string> fields; !RepairHeaderValues(h, fields))
+        problem(OutOfRange("the header", fields));
 
     const std::size_t present = (size - DiaryHeader::kSize) / DayRecord::kSize;
     const std::size_t counted = h.day_count;
@@ -474,7 +477,8 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
     content.days.reserve(readable + 31);
     AdviseLargeBlock(content.days.data(), content.days.capacity() * sizeof(DayRecord));
 
-    int badDates = 0, badCounts = 0, badTexts = 0;
+    int badDates = 0, badCounts = 0, badTexts = 0, badValues = 0;
+    std::vector<std::string> badFields;
     for (std::size_t first = 0; first < readable; first += kDaysPerPiece) {
         const std::size_t count = std::min(kDaysPerPiece, readable - first);
         const std::uint8_t *piece = next(count * DayRecord::kSize);
@@ -482,7 +486,7 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
             return unreadable();
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t *record = piece + i * DayRecord::kSize;
-            if (!ValidDateKey(std::string_view(reinterpret_cast<const char *>(record), 8))) {
+            if (!IsDiaryDateKey(std::string_view(reinterpret_cast<const char *>(record), 8))) {
                 ++badDates;
                 continue;
             }
@@ -503,6 +507,7 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
                 unterminated |= Terminate(item.exercise_code) | Terminate(item.name) | Terminate(item.memo);
             }
             badTexts += unterminated ? 1 : 0;
+            badValues += RepairDayValues(day, badFields) ? 0 : 1;
         }
     }
     if (badDates)
@@ -511,6 +516,8 @@ DiaryFileContent DecodeDiaryFile(std::size_t size, const std::function<const std
         problem(Describe("%1 day records count more than 50 or fewer than 0 items", badCounts));
     if (badTexts)
         problem(Describe("%1 day records have a text without terminator", badTexts));
+    if (badValues)
+        problem(OutOfRange(Describe("%1 day records", badValues).c_str(), badFields));
 
     auto earlier = [](const DayRecord &a, const DayRecord &b) { return a.DateKey() < b.DateKey(); };
     auto same = [](const DayRecord &a, const DayRecord &b) { return a.DateKey() == b.DateKey(); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "../diary_fixture.h"
 #include "platform/text.h"
@@ -101,11 +102,16 @@ TEST(RecordClipboard, ForeignClipboardTextsAreNotRecords)
     badDate[markerAt + 14] = 'x';
     QByteArray month13 = good;
     month13.replace(markerAt + 14, 8, "20261315");
+    QByteArray february31 = good;
+    february31.replace(markerAt + 14, 8, "20270231");
+    QByteArray year0 = good;
+    year0.replace(markerAt + 14, 8, "00000101");
     QByteArray noTerminator = good;
     std::memset(noTerminator.data() + markerAt + 14 + 53 + 11, 'n', 51);  // the first meal's name
     for (const Case &c : {Case{"text of another program", QByteArray("体重\t60\r\n")}, Case{"too small", tooSmall},
                           Case{"no marker", noMarker}, Case{"no room for the record", markerAtTheEnd},
                           Case{"51 meals", badCount}, Case{"no date", badDate}, Case{"month 13", month13},
+                          Case{"31 February", february31}, Case{"year 0000", year0},
                           Case{"name without end", noTerminator}})
         EXPECT_FALSE(ReadClipboardBlock(c.block)) << c.what;
     EXPECT_EQ(QStringLiteral("貼付ける記録がクリップボードにありません。\n貼付けたい記録をコピーしてください。"),
@@ -168,4 +174,21 @@ TEST(RecordClipboard, AMarkerTypedIntoTheTextDoesNotHideTheRecord)
     EXPECT_EQ(65.2, copied->weight);
     EXPECT_EQ("WELLOGEDITDATA", FieldBytes(copied->diary_text));
     EXPECT_EQ(3, copied->meal_count);
+}
+
+TEST(RecordClipboard, ValuesNoDialogCouldStoreAreNotPasted)
+{
+    DayRecord d = FullDay();
+    d.weight = std::numeric_limits<double>::quiet_NaN();
+    d.temperature = 1e308;
+    d.condition = 9;
+    d.meals[0].category = 7;
+    const auto copied = ReadClipboardBlock(BuildClipboardBlock(d, Items({1, 3, 4, 7}), false));
+    ASSERT_TRUE(copied);
+    DayRecord target = Day("20261220", 70.0);
+    const PasteFields f = ApplyPaste(*copied, Items({1, 3, 4, 7}), target);
+    EXPECT_FALSE(f.weight);       // never "nan"
+    EXPECT_FALSE(f.temperature);  // never "1000...0.00"
+    EXPECT_EQ(0, f.condition);
+    EXPECT_EQ(3, target.meals[0].category);  // an unknown meal category reads as a snack
 }

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <QtEndian>
 
 #include "support/test_env.h"
 #include "../diary_fixture.h"
+#include "platform/dates.h"
+#include "wellog/users/diary_checks.h"
 #include "wellog/users/diary_file.h"
 
 namespace {
@@ -25,6 +28,13 @@ double DoubleAt(const QByteArray &bytes, int offset)
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+void PutDouble(QByteArray &bytes, int offset, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian<quint64>(bits, bytes.data() + offset);
 }
 
 } // namespace
@@ -128,6 +138,24 @@ TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
          DiaryFileContent::Status::Damaged, 3},
         {"repeated date", [=](QByteArray &b) { std::memcpy(b.data() + day2, "20261201", 8); },
          DiaryFileContent::Status::Damaged, 2},
+        {"31 February", [=](QByteArray &b) { std::memcpy(b.data() + day2, "20270231", 8); },
+         DiaryFileContent::Status::Damaged, 2},
+        {"year 0000", [=](QByteArray &b) { std::memcpy(b.data() + day2, "00001202", 8); },
+         DiaryFileContent::Status::Damaged, 2},
+        {"weight not a number", [=](QByteArray &b) { PutDouble(b, day2 + 8, std::nan("")); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"infinite body fat", [=](QByteArray &b) { PutDouble(b, day2 + 24, HUGE_VAL); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"weight 1e308", [=](QByteArray &b) { PutDouble(b, day2 + 8, 1e308); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"condition 9", [=](QByteArray &b) { b[day2 + 40] = 9; }, DiaryFileContent::Status::Damaged, 3},
+        {"mascot 200", [](QByteArray &b) { b[71] = char(200); }, DiaryFileContent::Status::Damaged, 3},
+        {"target weight not a number", [](QByteArray &b) { PutDouble(b, 117, std::nan("")); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"diet period 0 with an end date", [](QByteArray &b) { qToLittleEndian<qint32>(0, b.data() + 103); },
+         DiaryFileContent::Status::Damaged, 3},
+        {"diet end 31 February", [](QByteArray &b) { qToLittleEndian<qint32>(2, b.data() + 95); },
+         DiaryFileContent::Status::Damaged, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +177,17 @@ TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
         }
         EXPECT_LT(FieldBytes(content.header.user_name).size(), 31u);
         EXPECT_EQ(content.days.size(), content.header.day_count);
+        // What is shown is something a dialog could have stored.
+        for (const DayRecord &d : content.days) {
+            EXPECT_TRUE(IsDiaryDateKey(d.DateKey()));
+            EXPECT_TRUE(d.weight >= 0.0 && d.weight <= 200.0) << d.weight;
+            EXPECT_TRUE(d.body_fat >= 0.0 && d.body_fat <= 50.0) << d.body_fat;
+            EXPECT_LE(d.condition, 6);
+        }
+        const DiaryHeader &h = content.header;
+        EXPECT_LE(h.mascot, 3);
+        EXPECT_TRUE(h.target_weight >= 0.0 && h.target_weight <= 200.0) << h.target_weight;
+        EXPECT_TRUE(h.end_year == 0 ? h.period_days == 0 : h.period_days != 0 && CheckDay(h.end_year, h.end_month, h.end_day) == 1);
     }
 }
 
