@@ -1,12 +1,14 @@
 #include "cli/ctl_commands.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <QDir>
 #include <QJsonArray>
@@ -27,6 +29,7 @@
 #include "wellog/recording/body_metrics.h"
 #include "wellog/users/date_steps.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -106,23 +109,34 @@ struct UserDiary
     std::vector<DayRecord> days;
 };
 
+// A user number: digits that fit the user table's five characters.
+std::optional<long> UserNumberText(const std::string &text)
+{
+    if (!IsDigits(text) || text.size() > 5)
+        return std::nullopt;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
 UserDiary OpenUser(const std::string &user)
 {
-    long number = -1;
-    const auto users = ReadUserTable();
+    std::optional<long> found;
     if (IsDigits(user)) {
-        number = std::stol(user);
+        found = UserNumberText(user);
+        if (!found)
+            throw Failure{"no user numbered " + user};
     } else {
+        const auto users = ReadUserTable();
         if (!users)
             throw Failure{"the user table cannot be read"};
         const std::string name = Utf8ToCp932(user);
         for (const UserEntry &u : *users) {
             if (u.name == name)
-                number = u.number;
+                found = u.number;
         }
-        if (number < 0)
+        if (!found)
             throw Failure{"no user named \"" + user + "\""};
     }
+    const long number = *found;
     const std::string file = DiaryFileName(number);
     const auto bytes = ReadSystemFile(file);
     if (!bytes)
@@ -445,7 +459,7 @@ int Foods(Context &c, const Options &o)
     if (!query)
         throw Failure{"a search value may not contain \"@\"", 2};
     const std::string table = FoodTableName();
-    const auto block = AllocDbfRecordMem(table);
+    const auto block = ReadKnownTable(table);
     const auto found = SearchCatalogue(nullptr, table, FoodAllFields(), *query);
     if (!block || !found)
         throw Failure{"the food catalogue cannot be read"};
@@ -465,7 +479,7 @@ int Exercises(Context &c, const Options &o)
     if (!query)
         throw Failure{"a search value may not contain \"@\"", 2};
     const std::string table = ExerciseTableName();
-    const auto block = AllocDbfRecordMem(table);
+    const auto block = ReadKnownTable(table);
     const auto found = SearchCatalogue(nullptr, table, Utf8ToCp932("分類"), *query);
     if (!block || !found)
         throw Failure{"the exercise catalogue cannot be read"};
@@ -573,6 +587,10 @@ int Check(Context &c, const Options &o)
             DBFHeader header;
             if (GetDBFField(name) < 0 || GetDBFInfo(name, header) != 1 || !AllocDbfRecordMem(name)) {
                 problem(file, "the table is damaged or cannot be read");
+                continue;
+            }
+            if (const std::string layout = TableLayoutProblem(name); !layout.empty()) {
+                problem(file, layout);
                 continue;
             }
             const auto block = AllocDbfRecordMem(name);
@@ -729,5 +747,9 @@ int RunCtl(const std::vector<std::string> &args, std::ostream &out, std::ostream
     } catch (const Failure &f) {
         err << "wellogctl: " << f.message << "\n";
         return f.status;
+    } catch (const std::exception &e) {
+        // Whatever else goes wrong ends the command with a message, never an abort.
+        err << "wellogctl: " << e.what() << "\n";
+        return 1;
     }
 }

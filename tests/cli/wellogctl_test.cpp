@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include <QDir>
@@ -192,6 +193,80 @@ TEST_F(Wellogctl, CheckReportsEveryProblem)
     EXPECT_NE(std::string::npos, broken.out.find("5.DAT: the header counts 3 days but the file holds 2"));
     EXPECT_NE(std::string::npos, broken.out.find("運動種目.DBF: the table is damaged"));
     EXPECT_NE(std::string::npos, broken.out.find("3.DAT: the diary of user \"花子\" is missing"));
+    snapshot = Snapshot();
+}
+
+TEST_F(Wellogctl, CommandsOfAUserEndWithAMessageOnAnyNumber)
+{
+    // A number too large for any integer ended the program with an uncaught exception.
+    const std::string huge = "99999999999999999999";
+    const std::vector<std::vector<std::string>> commands = {{"show", huge},
+                                                            {"days", huge},
+                                                            {"analyze", huge, "--month", "202612"},
+                                                            {"evaluate", huge, "20261201"},
+                                                            {"progress", huge},
+                                                            {"show", "123456"}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const CtlRun run = Ctl(command);
+        EXPECT_EQ(1, run.status);
+        EXPECT_EQ("wellogctl: no user numbered " + command[1] + "\n", run.err);
+    }
+}
+
+TEST_F(Wellogctl, AUserNumberedMinusOneIsFoundByName)
+{
+    WriteUserTable(env, {{3, "花子"}, {5, "山田"}, {-1, "壊れ"}});
+    snapshot = Snapshot();
+    const CtlRun run = Ctl({"show", "壊れ"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("wellogctl: the diary -1.DAT of user -1 cannot be read\n", run.err);
+}
+
+TEST_F(Wellogctl, TablesOfAnotherLayoutAreNotTrusted)
+{
+    const QByteArray users = env.ReadFile("ﾕｰｻﾞ.DBF");
+    const QByteArray foods = env.ReadFile("料理食品.DBF");
+    struct Case
+    {
+        const char *table;
+        const char *what;
+    };
+    for (const Case &c : {Case{"料理食品.DBF", "the food catalogue"}, Case{"運動種目.DBF", "the exercise catalogue"},
+                          Case{"SYSTEM.DBF", "the code counters"}, Case{"基礎代謝.DBF", "the basal metabolism table"},
+                          Case{"日本所要.DBF", "the energy requirement table"}}) {
+        SCOPED_TRACE(c.table);
+        env.WriteFile(QString::fromUtf8(c.table), users);
+        const CtlRun check = Ctl({"check"});
+        EXPECT_EQ(1, check.status);
+        EXPECT_NE(std::string::npos, check.out.find(std::string(c.table) + ": the fields are not those of " + c.what));
+    }
+    const CtlRun foodsAsUsers = Ctl({"foods", "さば"});
+    EXPECT_EQ(1, foodsAsUsers.status);
+    EXPECT_EQ("wellogctl: the food catalogue cannot be read\n", foodsAsUsers.err);
+
+    env.WriteFile("ﾕｰｻﾞ.DBF", foods);
+    const CtlRun listed = Ctl({"users"});
+    EXPECT_EQ(1, listed.status);
+    EXPECT_EQ("", listed.out);
+    EXPECT_NE(std::string::npos,
+              Ctl({"check"}).out.find("ﾕｰｻﾞ.DBF: the fields are not those of the user table (NO 5, 氏名 30)"));
+    snapshot = Snapshot();
+}
+
+TEST_F(Wellogctl, CheckNamesValuesOutOfRange)
+{
+    DayRecord day = Day("20261201", 70.0);
+    day.weight = std::nan("");
+    DiaryHeader h = SampleHeader(5, "山田");
+    h.mascot = 200;
+    WriteDiary(env, h, {day, Day("20270231")});
+    const CtlRun check = Ctl({"check"});
+    EXPECT_EQ(1, check.status);
+    EXPECT_NE(std::string::npos, check.out.find("5.DAT: the header held values out of range (mascot)"));
+    EXPECT_NE(std::string::npos, check.out.find("5.DAT: 1 day records have no valid date"));
+    EXPECT_NE(std::string::npos, check.out.find("5.DAT: 1 day records held values out of range (weight)"));
+    EXPECT_EQ(std::string::npos, Ctl({"days", "5"}).out.find("nan"));
     snapshot = Snapshot();
 }
 

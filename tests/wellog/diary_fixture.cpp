@@ -90,10 +90,10 @@ void WriteDiary(const TestEnv &env, const DiaryHeader &header, const std::vector
 
 void WriteReferenceTables(const TestEnv &env)
 {
-    DbfBuilder basal({{"AGE", 13}, {"STD", 4}});
+    DbfBuilder basal({{Sj("性別"), 1}, {Sj("年齢区分"), 2}, {Sj("年齢"), 10}, {Sj("基準値"), 4}});
     for (int sex = 0; sex < 2; ++sex) {
         for (int band = 0; band < 10; ++band)
-            basal.Add({"band" + std::to_string(band), sex == 0 ? "22.3" : "21.7"});
+            basal.Add({std::to_string(sex), std::to_string(band), "band" + std::to_string(band), sex == 0 ? "22.3" : "21.7"});
     }
     env.WriteFile(QStringLiteral("基礎代謝.DBF"), basal.Build());
 

@@ -18,6 +18,7 @@
 #include "wellog/catalogues/food_maintenance_dialog.h"
 #include "wellog/catalogues/food_search_dialog.h"
 #include "wellog/shell/help_web_ui.h"
+#include "wellog/shell/table_layouts.h"
 
 CatalogueDialog::CatalogueDialog(QWidget *parent)
     : QDialog(parent), m_defaultOwner(std::make_unique<MessageBoxOwner>(this))
@@ -122,7 +123,7 @@ QVBoxLayout *CatalogueListDialog::MakeListPart(const QString &helpTopic)
 
 void CatalogueListDialog::LoadCatalogue(std::string_view table, std::size_t recordLength)
 {
-    m_catalogue = AllocDbfRecordMem(table);
+    m_catalogue = ReadKnownTable(table);
     if (m_catalogue && m_catalogue->record_length != recordLength)
         m_catalogue.reset();
 }

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string CategoryListName(int kind)
 
 bool RebuildCategoryLists()
 {
-    const auto block = AllocDbfRecordMem(FoodTableName());
+    const auto block = ReadKnownTable(FoodTableName());
     if (!block || block->record_length < kCategoriesOffset + kEntryBytes)
         return false;
     QByteArray lists[2];

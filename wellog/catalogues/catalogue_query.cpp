@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "tables/dbf.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ std::optional<ExerciseEntry> DecodeExerciseRecord(const std::uint8_t *data, std:
 std::optional<std::vector<std::uint16_t>> SearchCatalogue(Owner *owner, std::string_view table, std::string_view fields,
                                                           std::string_view query)
 {
-    const auto block = AllocDbfRecordMem(table);
+    const auto block = ReadKnownTable(table);
     if (!block)
         return std::nullopt;
     DBFSearchResults results = AllocSearchDBFMem();
@@ -133,7 +134,7 @@ std::optional<ExerciseEntry> FindExerciseByCode(std::string_view code)
     if (!found || found->empty())
         return std::nullopt;
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(nullptr, table, found->front(), data) == DBFRead::Error)
+    if (ReadKnownRecord(nullptr, table, found->front(), data) == DBFRead::Error)
         return std::nullopt;
     return DecodeExerciseRecord(data.data(), data.size());
 }

@@ -5,6 +5,7 @@
 
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
+#include "wellog/shell/table_layouts.h"
 
 FoodRecordData &SelectedFood()
 {
@@ -31,7 +32,7 @@ bool SelectExerciseByCode(std::string_view code)
     if (!found || found->empty())
         return false;
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(nullptr, table, found->front(), data) == DBFRead::Error || data.size() < ExerciseRecordData().size())
+    if (ReadKnownRecord(nullptr, table, found->front(), data) == DBFRead::Error || data.size() < ExerciseRecordData().size())
         return false;
     std::copy_n(data.begin(), SelectedExercise().size(), SelectedExercise().begin());
     return true;

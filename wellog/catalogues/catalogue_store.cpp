@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::optional<std::string> DrawCatalogueCode(Owner *owner, CatalogueCounter coun
 {
     const std::size_t offset = counter == CatalogueCounter::Food ? 1 : 6;
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(nullptr, kCounterTable, 0, data) == DBFRead::Error || data.size() < offset + 5) {
+    if (ReadKnownRecord(nullptr, kCounterTable, 0, data) == DBFRead::Error || data.size() < offset + 5) {
         ShowReadFailure(owner, kCounterTable, std::string(caption).c_str());
         return std::nullopt;
     }
@@ -138,7 +139,7 @@ int StoreFoodEntry(Owner *owner, const FoodForm &form, FoodField *focus)
         return Fail(owner, FoodField::Amount, focus, "目安分量を入力してください。");
 
     const std::string table = FoodTableName();
-    const auto block = AllocDbfRecordMem(table);
+    const auto block = ReadKnownTable(table);
     if (!block || block->record_length != FoodEntry::kDataSize + 1) {
         ShowReadFailure(owner, "料理食品.DBF", kFoodCaption);
         return 0;
@@ -200,7 +201,7 @@ int StoreExerciseEntry(Owner *owner, const ExerciseForm &form, ExerciseField *fo
         return Fail(owner, ExerciseField::Rmr, focus, "ＲＭＲは0.0から999.9の間で入力してください。");
 
     const std::string table = ExerciseTableName();
-    const auto block = AllocDbfRecordMem(table);
+    const auto block = ReadKnownTable(table);
     if (!block || block->record_length != ExerciseEntry::kDataSize + 1) {
         ShowReadFailure(owner, "運動種目.DBF", kExerciseCaption);
         return 0;

@@ -12,6 +12,7 @@
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/catalogues/catalogue_store.h"
 #include "wellog/catalogues/exercise_search_dialog.h"
+#include "wellog/shell/table_layouts.h"
 
 ExerciseMaintenanceDialog::ExerciseMaintenanceDialog(QWidget *parent) : CatalogueDialog(parent)
 {
@@ -68,7 +69,7 @@ ExerciseMaintenanceDialog::ExerciseMaintenanceDialog(QWidget *parent) : Catalogu
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    if (const auto catalogue = AllocDbfRecordMem(ExerciseTableName()))
+    if (const auto catalogue = ReadKnownTable(ExerciseTableName()))
         m_category->addItems(ExerciseCategories(*catalogue));
     ClearFields();
 }

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ double BasalMetabolicStandard(int sex, int age)
 {
     const int record = AgeBand(age) + (sex == 1 ? 10 : 0);
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(nullptr, Utf8ToCp932("基礎代謝.DBF"), std::uint32_t(record), data) == DBFRead::Error)
+    if (ReadKnownRecord(nullptr, Utf8ToCp932("基礎代謝.DBF"), std::uint32_t(record), data) == DBFRead::Error)
         return 0.0;
     return std::strtod(TrimmedField(data, 13, 4).c_str(), nullptr);
 }
@@ -283,7 +284,7 @@ int ExerciseMinutes(const DayRecord &day)
 
 std::optional<int> EnergyRequirement(int activityLevel, int sex, int age)
 {
-    const auto block = AllocDbfRecordMem(Utf8ToCp932("日本所要.DBF"));
+    const auto block = ReadKnownTable(Utf8ToCp932("日本所要.DBF"));
     if (!block || block->record_length < 12)
         return std::nullopt;
     const std::uint32_t records = std::min<std::uint32_t>(block->record_count, 96);

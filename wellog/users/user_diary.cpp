@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tables/dbf.h"
+#include "wellog/shell/table_layouts.h"
 #include "wellog/users/diary_conversion.h"
 
 namespace {
@@ -65,6 +66,8 @@ std::vector<std::uint8_t> UserRecord(long number, std::string_view name)
 int FindUserRecord(Owner *owner, std::string_view name)
 {
     const std::string table = UserTableName();
+    if (!TableLayoutFits(table))
+        return -2;
     DBFSearchResults results = AllocSearchDBFMem();
     const std::string key = Utf8ToCp932("氏名:") + PaddedName(name);
     const int count = SearchDBFRecord(owner, results, nullptr, table, Utf8ToCp932("氏名"), key);
@@ -92,7 +95,7 @@ std::string UserTableName()
 
 std::optional<std::vector<UserEntry>> ReadUserTable()
 {
-    const auto block = AllocDbfRecordMem(UserTableName());
+    const auto block = ReadKnownTable(UserTableName());
     if (!block || block->record_length < kUserRecordSize + 1)
         return std::nullopt;
     std::vector<UserEntry> users;
@@ -110,7 +113,7 @@ std::optional<std::vector<UserEntry>> ReadUserTable()
 
 long ChooseUserNumber()
 {
-    const auto block = AllocDbfRecordMem(UserTableName());
+    const auto block = ReadKnownTable(UserTableName());
     if (!block || block->record_length < 6)
         return 0;
     std::vector<bool> used(65536, false);
@@ -157,11 +160,12 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
     if (converted)
         *converted = false;
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(owner, UserTableName(), record, data) == DBFRead::Error || data.size() < 5) {
+    if (ReadKnownRecord(owner, UserTableName(), record, data) == DBFRead::Error || data.size() < 5) {
         MsgErr(owner, kReadFailed);
         return 0;
     }
-    const std::string name = DiaryFileName(UserNumberOf(data.data()));
+    const long number = UserNumberOf(data.data());
+    const std::string name = DiaryFileName(number);
 
     const int conversion = ConvertOldDiary(owner, name);
     if (conversion == 0)
@@ -197,6 +201,12 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
     }
     if (FieldBytes(content.header.password).size() >= 4 && passwordCheck && !passwordCheck(content.header))
         return 0;
+    // The diary is saved under the number of its header: one naming another user would be
+    // written over that user's diary.
+    if (content.header.user_number != number) {
+        content.status = DiaryFileContent::Status::Damaged;
+        content.header.user_number = std::int32_t(number);
+    }
     if (content.status == DiaryFileContent::Status::Damaged) {
         const QString question =
             QStringLiteral("ユーザーデータ「%1」が壊れています。\n読み込める記録（%2日分）だけで開きますか？\n\n"

@@ -20,6 +20,7 @@
 #include "wellog/recording/body_metrics.h"
 #include "wellog/shell/help_web_ui.h"
 #include "wellog/users/user_wizard_dialog.h"
+#include "wellog/shell/table_layouts.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string CutTrailingSpaces(std::string text)
 bool ReadUserRecord(Owner *owner, std::uint32_t record, long &number, std::string &name)
 {
     std::vector<std::uint8_t> data;
-    if (ReadDBFRecord(owner, UserTableName(), record, data) != DBFRead::Live || data.size() < 35)
+    if (ReadKnownRecord(owner, UserTableName(), record, data) != DBFRead::Live || data.size() < 35)
         return false;
     number = std::strtol(std::string(data.begin(), data.begin() + 5).c_str(), nullptr, 10);
     name.assign(data.begin() + 5, data.begin() + 35);
@@ -139,8 +140,11 @@ bool UserSearchDialog::eventFilter(QObject *watched, QEvent *event)
 void UserSearchDialog::Search()
 {
     const std::string keyword = CutTrailingSpaces(Utf8ToCp932(m_keyword->text().toStdString()));
-    const int count = SearchDBFRecord2(m_owner, m_results, UserTableName(), Utf8ToCp932("氏名"),
-                                       keyword.c_str(), keyword.c_str(), "", "");
+    // A table of another layout lists nobody (its rows are no users).
+    const int count = TableLayoutFits(UserTableName())
+                          ? SearchDBFRecord2(m_owner, m_results, UserTableName(), Utf8ToCp932("氏名"), keyword.c_str(),
+                                             keyword.c_str(), "", "")
+                          : -1;
     m_list->clear();
     if (count > 0) {
         for (std::uint16_t record : m_results) {

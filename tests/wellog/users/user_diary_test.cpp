@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 
@@ -146,6 +149,49 @@ TEST_F(UserDiary, ADamagedDiaryOpensOnlyWhenAskedAndKeepsItsOriginalBytes)
     owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
     ASSERT_EQ(1, LoadUser(&owner, set, 1));
     EXPECT_TRUE(env.Exists("5.DAT.damaged2"));
+}
+
+TEST_F(UserDiary, ValuesNoDialogCouldStoreAskTheDamagedDiaryQuestionAndOpenReset)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(DiaryHeader &, DayRecord &)> damage;
+        int days;
+        std::function<bool(const DiarySet &)> reset;
+    };
+    const std::vector<Case> cases = {
+        {"31 February", [](DiaryHeader &, DayRecord &d) { d.SetDateKey(2027, 2, 31); }, 1,
+         [](const DiarySet &s) { return s.Days()[0].DateKey() == "20261201"; }},
+        {"weight not a number", [](DiaryHeader &, DayRecord &d) { d.weight = std::nan(""); }, 2,
+         [](const DiarySet &s) { return s.Days()[1].weight == 0.0; }},
+        {"mascot 200", [](DiaryHeader &h, DayRecord &) { h.mascot = 200; }, 2,
+         [](const DiarySet &s) { return s.Header().mascot == 0; }},
+        {"diet period 0", [](DiaryHeader &h, DayRecord &) { h.period_days = 0; }, 2,
+         [](const DiarySet &s) { return s.Header().period_days == 365; }},
+        // Saved under its header's number, it would have replaced user 3's diary.
+        {"the header names another user", [](DiaryHeader &h, DayRecord &) { h.user_number = 3; }, 2,
+         [](const DiarySet &s) { return s.Header().user_number == 5; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DiaryHeader h = SampleHeader(5, "山田");
+        DayRecord second = Day("20261203", 69.0);
+        c.damage(h, second);
+        const QByteArray damaged = EncodeDiaryFile(h, {Day("20261201", 70.0), second});
+        env.WriteFile("5.DAT", damaged);
+        QFile::remove(env.Path("5.DAT.damaged"));
+        ScriptedOwner asked;
+        asked.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
+        DiarySet opened;
+        ASSERT_EQ(1, LoadUser(&asked, opened, 1));
+        ASSERT_EQ(2u, asked.shown().size());
+        EXPECT_EQ("ユーザーを開く", asked.shown()[0].message.caption);
+        EXPECT_NE(std::string::npos, asked.shown()[0].message.text.find(std::to_string(c.days) + "日分"));
+        EXPECT_EQ(c.days, opened.DayCount());
+        EXPECT_TRUE(c.reset(opened));
+        EXPECT_EQ(damaged, env.ReadFile("5.DAT.damaged"));
+    }
 }
 
 TEST_F(UserDiary, AFailedSaveShowsTheMessageAndLeavesTheOldFile)
