@@ -1,5 +1,6 @@
 #include "wellog/shell/frame_rules.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/settings.h"
@@ -24,13 +25,18 @@ void StoreInt(const char *name, int value)
     SetRegistryValue(name, std::to_string(value), 1);
 }
 
+// Far enough for any desktop, near enough that right and bottom edges never overflow.
+constexpr int kFar = 1 << 20;
+
 }  // namespace
 
 FramePlacement ReadFramePlacement()
 {
     FramePlacement placement;
-    placement.normal = QRect(ReadInt("WindowSize PosX", 0), ReadInt("WindowSize PosY", 0),
-                             ReadInt("WindowSize Width", 800), ReadInt("WindowSize Height", 600));
+    auto position = [](const char *name) { return std::clamp(ReadInt(name, 0), -kFar, kFar); };
+    auto length = [](const char *name, int fallback) { return std::clamp(ReadInt(name, fallback), 0, kFar); };
+    placement.normal = QRect(position("WindowSize PosX"), position("WindowSize PosY"), length("WindowSize Width", 800),
+                             length("WindowSize Height", 600));
     const bool zoom = !HasValue("WindowSize Zoom") || ReadInt("WindowSize Zoom", 1) != 0;
     const bool icon = HasValue("WindowSize Icon") && ReadInt("WindowSize Icon", 0) != 0;
     placement.restoreMaximized = zoom;
@@ -39,6 +45,25 @@ FramePlacement ReadFramePlacement()
     else
         placement.show = zoom ? FramePlacement::Maximized : FramePlacement::Normal;
     return placement;
+}
+
+QRect FitToScreens(const QRect &normal, const QList<QRect> &screens, QSize minimum)
+{
+    if (screens.isEmpty())
+        return normal;
+    QRect screen = screens.front();
+    qint64 overlap = 0;
+    for (const QRect &s : screens) {
+        const QRect common = s.intersected(normal);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > overlap)
+            overlap = area, screen = s;
+    }
+    const int width = std::min(std::max(normal.width(), minimum.width()), screen.width());
+    const int height = std::min(std::max(normal.height(), minimum.height()), screen.height());
+    const int x = std::clamp(normal.x(), screen.left(), screen.left() + screen.width() - width);
+    const int y = std::clamp(normal.y(), screen.top(), screen.top() + screen.height() - height);
+    return {x, y, width, height};
 }
 
 void StoreFramePlacement(const FramePlacement &placement)

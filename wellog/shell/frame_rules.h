@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -16,8 +17,15 @@ struct FramePlacement
     bool restoreMaximized = true;  // a minimized frame comes back maximized
     QRect normal{0, 0, 800, 600};  // the normal (restored) position
 };
-// The placement to open with; a first run opens maximized over 0, 0, 800 x 600.
+// The placement to open with; a first run opens maximized over 0, 0, 800 x 600. Stored
+// numbers far beyond any screen (2147483647) are limited so that the rectangle can be
+// computed with; FitToScreens puts it on a screen.
 FramePlacement ReadFramePlacement();
+// The normal placement brought onto the available screens (their rectangles, the primary
+// first): it goes to the screen it overlaps most, or the primary when it overlaps none; it
+// is no larger than that screen and no smaller than minimum (as far as the screen allows)
+// and lies wholly on it. A placement that fits stays as it is; without screens, too.
+QRect FitToScreens(const QRect &normal, const QList<QRect> &screens, QSize minimum);
 // Stores the placement of a frame that is closing.
 void StoreFramePlacement(const FramePlacement &placement);
 

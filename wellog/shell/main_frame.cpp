@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,7 +75,14 @@ CPersistentFrame::CPersistentFrame(QWidget *parent) : QMainWindow(parent) {}
 void CPersistentFrame::ShowWithStoredPlacement()
 {
     const FramePlacement placement = ReadFramePlacement();
-    setGeometry(placement.normal);
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    }
+    setGeometry(FitToScreens(placement.normal, screens, minimumSize()));
     switch (placement.show) {
     case FramePlacement::Normal:
         show();

@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -64,6 +66,40 @@ TEST(FramePlacement, StoredAndRestored)
     }
     EXPECT_EQ(Setting("WindowSize PosX"), "30");
     EXPECT_EQ(Setting("WindowSize Width"), "850");
+}
+
+TEST(FramePlacement, StoredGeometryIsBroughtOntoTheScreens)
+{
+    const QRect left(0, 0, 1920, 1040), right(1920, 0, 1280, 1024);
+    const QSize minimum(800, 600);
+    struct Case
+    {
+        const char *what;
+        QRect stored;
+        QList<QRect> screens;
+        QRect opened;
+    } cases[] = {
+        {"fits", QRect(100, 120, 900, 700), {left, right}, QRect(100, 120, 900, 700)},
+        {"on the second screen", QRect(2000, 50, 900, 700), {left, right}, QRect(2000, 50, 900, 700)},
+        {"far to the right", QRect(1 << 20, 0, 900, 700), {left, right}, QRect(1020, 0, 900, 700)},
+        {"above and left", QRect(-5000, -5000, 900, 700), {left, right}, QRect(0, 0, 900, 700)},
+        {"huge", QRect(0, 0, 1 << 20, 1 << 20), {left, right}, QRect(0, 0, 1920, 1040)},
+        {"half off the edge", QRect(1500, 800, 900, 700), {left}, QRect(1020, 340, 900, 700)},
+        {"below the minimum", QRect(10, 10, 0, 0), {left}, QRect(10, 10, 800, 600)},
+        {"a screen smaller than the minimum", QRect(10, 10, 900, 700), {QRect(0, 0, 640, 480)}, QRect(0, 0, 640, 480)},
+        {"no screens", QRect(10, 10, 900, 700), {}, QRect(10, 10, 900, 700)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FitToScreens(c.stored, c.screens, minimum), c.opened) << c.what;
+
+    TestEnv env;
+    SetRegistryValue("WindowSize PosX", "2147483647", 1);
+    SetRegistryValue("WindowSize PosY", "-2147483648", 1);
+    SetRegistryValue("WindowSize Width", "2147483647", 1);
+    SetRegistryValue("WindowSize Height", "-5", 1);
+    const QRect read = ReadFramePlacement().normal;
+    EXPECT_EQ(read, QRect(1 << 20, -(1 << 20), 1 << 20, 0));
+    EXPECT_EQ(FitToScreens(read, {left}, minimum), QRect(0, 0, 1920, 600));
 }
 
 TEST(FramePlacement, SmallestFrame)
@@ -206,7 +242,9 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndAsksWhenWanted)
     SetRegistryValue("WindowSize Height", "700", 1);
     auto frame = MakeFrame();
     EXPECT_FALSE(frame->isMaximized());
-    EXPECT_EQ(frame->geometry().size(), QSize(900, 700));
+    // The offscreen screen is 800 x 800: the stored 900 x 700 frame is narrowed onto it.
+    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(frame->geometry().size(), QSize(800, 700));
 
     // With the question switched on, "いいえ" in the end dialog keeps the program running.
     SetRegistryValue("SystemCheck4", "1", 0);
@@ -220,7 +258,7 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndAsksWhenWanted)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(Setting("WindowSize Zoom"), "0");
-    EXPECT_EQ(Setting("WindowSize Width"), "900");
+    EXPECT_EQ(Setting("WindowSize Width"), "800");
     EXPECT_EQ(Setting("WindowSize Height"), "700");
 
     SetRegistryValue("SystemCheck4", "0", 0);
