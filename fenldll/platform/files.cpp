@@ -3,14 +3,24 @@
 #include <map>
 #include <memory>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
+#include "platform/atomic_file.h"
+#include "platform/file_faults.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -18,6 +28,16 @@ std::map<HFILE, std::unique_ptr<QFile>> &OpenFiles()
 {
     static std::map<HFILE, std::unique_ptr<QFile>> files;
     return files;
+}
+
+// Keeps the failure of an in-place write for the callers' messages.
+void NoteFailure(const QFile &file, int error)
+{
+    WriteResult result;
+    result.path = file.fileName();
+    result.error = error ? WriteErrorOf(error)
+                         : file.error() == QFileDevice::ResourceError ? WriteError::NoSpace : WriteError::Failed;
+    NoteWriteFailure(result);
 }
 
 QFile *FileOf(HFILE file)
@@ -88,14 +108,22 @@ HFILE OpenPath(const QString &path, int mode)
     default:
         return HFILE_ERROR;
     }
-    if (!file->open(openMode)) {
+    // Written files keep no bytes back in a buffer: every write reaches the file or fails at
+    // once, and a failed change can be undone without stale bytes following it later.
+    if (mode != OF_READ)
+        openMode |= QIODevice::Unbuffered;
+    // A read-only file is never written, not even by a process that could.
+    if (mode != OF_READ && IsReadOnlyFile(path)) {
+        NoteWriteFailure(WriteResult{WriteError::ReadOnly, path});
         CheckDiskError(ToCp932(path), 0);
         return HFILE_ERROR;
     }
-    if (mode == OF_CREATE || mode == OF_CREATE_WRITE)
-        file->setPermissions(file->permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                             | QFileDevice::WriteOther);
+    if (!file->open(openMode)) {
+        if (mode != OF_READ)
+            NoteFailure(*file, 0);
+        CheckDiskError(ToCp932(path), 0);
+        return HFILE_ERROR;
+    }
     return Register(std::move(file));
 }
 
@@ -192,12 +220,60 @@ long FileWrite(HFILE file, std::string_view name, const void *buffer, long count
         CheckDiskError(name, 0);
         return -1;
     }
-    const qint64 written = f->write(static_cast<const char *>(buffer), count);
+    const FileStepOutcome step = EnterFileStep(FileStep::Write, std::size_t(count), f->pos() + count > f->size());
+    if (step.error) {
+        NoteFailure(*f, step.error);
+        CheckDiskError(name, 0);
+        return -1;
+    }
+    const qint64 stored = qint64(std::min(step.limit, std::size_t(count)));
+    const qint64 written = f->write(static_cast<const char *>(buffer), stored);
     if (written != count) {
+        NoteFailure(*f, written < 0 ? errno : ENOSPC);
         CheckDiskError(name, 0);
         return -1;
     }
     return long(written);
+}
+
+bool FileSync(HFILE file, std::string_view name)
+{
+    QFile *f = FileOf(file);
+    if (!f) {
+        CheckDiskError(name, 0);
+        return false;
+    }
+    // Written files have no buffer (OpenPath): the flush has nothing to add to the file.
+    const FileStepOutcome flush = EnterFileStep(FileStep::Flush, 0, false);
+    if (flush.error || !f->flush()) {
+        NoteFailure(*f, flush.error);
+        CheckDiskError(name, 0);
+        return false;
+    }
+    const FileStepOutcome sync = EnterFileStep(FileStep::Sync);
+#if defined(Q_OS_WIN)
+    const bool synced = !sync.error && _commit(f->handle()) == 0;
+#else
+    const bool synced = !sync.error && ::fsync(f->handle()) == 0;
+#endif
+    if (!synced) {
+        NoteFailure(*f, sync.error ? sync.error : errno);
+        CheckDiskError(name, 0);
+        return false;
+    }
+    return true;
+}
+
+bool FileResize(HFILE file, std::string_view name, long length)
+{
+    QFile *f = FileOf(file);
+    if (!f || length < 0 || !f->resize(length)) {
+        if (f)
+            NoteFailure(*f, 0);
+        CheckDiskError(name, 0);
+        return false;
+    }
+    return true;
 }
 
 long FileSeek(HFILE file, std::string_view name, long offset)
@@ -238,29 +314,21 @@ int _mCopyFile(Owner *owner, std::string_view source, std::string_view target)
         return 0;
     // The copy goes to a temporary file that replaces the target only when complete, so an
     // interrupted or failed copy leaves the old target as it was.
-    QSaveFile to(SystemPath(target));
-    if (!to.open(QIODevice::WriteOnly))
-        return 0;
+    CheckedFile to(SystemPath(target));
     constexpr qint64 kChunk = 10000;
     QByteArray chunk(kChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 read = from.read(chunk.data(), kChunk);
-        if (read < 0) {
-            to.cancelWriting();
+        if (read < 0)
             return 0;
-        }
         if (read == 0)
             break;
-        if (to.write(chunk.constData(), read) != read) {
-            to.cancelWriting();
+        if (!to.Write(chunk.constData(), std::size_t(read)))
             return 0;
-        }
-        if (owner && owner->PumpMessages()) {
-            to.cancelWriting();
+        if (owner && owner->PumpMessages())
             return -1;
-        }
     }
-    return to.commit() ? 1 : 0;
+    return to.Commit() ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,10 @@
 
 // File access relative to the system folder.
 //
+// Files are opened for writing only when they are not read-only; the failure of a write is
+// kept for messages (LastWriteFailure, platform/atomic_file.h). Files written whole go
+// through the checked write path of platform/atomic_file.h, never through OF_CREATE.
+//
 // Names arrive as CP932 bytes (the program's own texts converted with ToCp932). On POSIX
 // they live on disk as UTF-8, and every component is matched without regard to ASCII
 // letter case, so "se3.dat" written and "se3.DAT" deleted are the same file.
@@ -23,7 +27,7 @@ enum FileOpenMode : int {
     OF_READ = 0,
     OF_WRITE = 1,
     OF_READWRITE = 2,
-    OF_CREATE = 4096,            // create or truncate, read/write, exclusive
+    OF_CREATE = 4096,            // create or truncate, read/write
     OF_CREATE_WRITE = 4097,      // create or truncate, write only
     OF_EXIST = 16384,            // existence test: a non-negative value (not an open handle) or -1
 };
@@ -34,6 +38,11 @@ FENL_EXPORT HFILE FileOpen2(std::string_view path, int mode);
 FENL_EXPORT long FileRead(HFILE file, std::string_view name, void *buffer, long count);
 FENL_EXPORT long FileWrite(HFILE file, std::string_view name, const void *buffer, long count);
 FENL_EXPORT long FileSeek(HFILE file, std::string_view name, long offset);
+// Pushes what was written to the disk (flush and fsync, both checked): true when it is there.
+// Writers that change a file in place call it before they count the change as done.
+FENL_EXPORT bool FileSync(HFILE file, std::string_view name);
+// Cuts or extends the file to length bytes.
+FENL_EXPORT bool FileResize(HFILE file, std::string_view name, long length);
 FENL_EXPORT void FileClose(HFILE file, std::string_view name);
 FENL_EXPORT long GetFileLength(HFILE file);
 // Reads the whole remaining content of source at once and writes it to target: 1 or 0.

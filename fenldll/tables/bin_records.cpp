@@ -14,7 +14,8 @@ int WriteBINRecord(Owner *, std::uint32_t position, std::uint16_t size, std::str
     const OpenFile file(name, OF_READWRITE);
     if (!file.IsOpen() || position > file.Length() || (size > 0 && !data))
         return 0;
-    return file.WriteAt(position, data, size) ? 1 : 0;
+    fenl::tables::InPlaceChange change(file);
+    return change.WriteAt(position, data, size) && change.Done() ? 1 : 0;
 }
 
 int ReadBINRecord(Owner *, std::uint32_t position, std::uint16_t size, std::string_view name, void *buffer)

@@ -1,6 +1,7 @@
 #include "tables/dbf.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/text.h"
@@ -38,11 +39,11 @@ std::uint32_t Get32(const std::uint8_t *p)
     return std::uint32_t(Get16(p)) | (std::uint32_t(Get16(p + 2)) << 16);
 }
 
-bool WriteHeader(const OpenFile &file, const DBFHeader &header, bool atStart)
+std::array<std::uint8_t, DBFHeader::kSize> EncodedHeader(const DBFHeader &header)
 {
-    std::uint8_t raw[DBFHeader::kSize];
-    fenl::tables::StampedToday(header).Encode(raw);
-    return atStart ? file.WriteAt(0, raw, sizeof raw) : file.Write(raw, sizeof raw);
+    std::array<std::uint8_t, DBFHeader::kSize> raw{};
+    fenl::tables::StampedToday(header).Encode(raw.data());
+    return raw;
 }
 
 // memcmp that accepts empty ranges (whose pointers may be null).
@@ -54,6 +55,20 @@ int CompareBytes(const std::uint8_t *a, const std::uint8_t *b, std::size_t lengt
 std::uint64_t RecordPosition(std::uint32_t index, std::uint16_t headerLength, std::uint16_t recordLength)
 {
     return headerLength + std::uint64_t(index) * recordLength;
+}
+
+// What SetDBFRecord writes at position: the live flag and the data, followed by the end
+// byte when nothing follows the record in the file (a file of fileLength bytes).
+std::vector<std::uint8_t> RecordBytes(std::uint64_t fileLength, std::uint64_t position, const std::uint8_t *data,
+                                      std::uint16_t recordLength)
+{
+    const bool last = fileLength <= position + recordLength + 1;
+    std::vector<std::uint8_t> bytes(recordLength + (last ? 1u : 0u));
+    bytes[0] = kLiveFlag;
+    std::copy_n(data, recordLength - 1u, bytes.begin() + 1);
+    if (last)
+        bytes.back() = kEndOfFile;
+    return bytes;
 }
 
 // Rewrites the table through its temporary file with the records of table, record skip
@@ -68,14 +83,13 @@ bool RewriteTable(std::string_view name, const DbfTable &table, std::uint32_t sk
     const std::uint32_t count = table.records - (skip < table.records ? 1 : 0) + (inserted.empty() ? 0 : 1);
     DBFHeader header = table.header;
     header.record_count = count;
-    std::uint8_t rawHeader[DBFHeader::kSize];
-    fenl::tables::StampedToday(header).Encode(rawHeader);
+    const auto rawHeader = EncodedHeader(header);
     static constexpr std::uint8_t live[1] = {kLiveFlag};
     static constexpr std::uint8_t end[1] = {kEndOfFile};
 
     const std::span<const std::uint8_t> all(table.data);
     std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.emplace_back(rawHeader, sizeof rawHeader);
+    pieces.emplace_back(rawHeader);
     pieces.push_back(std::span<const std::uint8_t>(table.head).subspan(DBFHeader::kSize));
     if (skip < table.records) {
         pieces.push_back(all.first(skip * rl));
@@ -135,9 +149,11 @@ DBFWrite WriteRecord(Owner *owner, std::string_view name, const std::uint8_t *da
                 "同じ" + Cp932ToUtf8(keyField) + "があります。\n上書きしてもよろしいですか？";
             if (!AskOwner(owner, question, "書き込み"))
                 return DBFWrite::Declined;
-            return SetDBFRecord(file.Handle(), r, data, table.header.header_length, table.RecordLength())
-                       ? DBFWrite::Overwritten
-                       : DBFWrite::Error;
+            const std::uint64_t position = RecordPosition(r, table.header.header_length, table.RecordLength());
+            const auto bytes = RecordBytes(file.Length(), position, data, table.RecordLength());
+            fenl::tables::InPlaceChange change(file);
+            return change.WriteAt(position, bytes.data(), bytes.size()) && change.Done() ? DBFWrite::Overwritten
+                                                                                          : DBFWrite::Error;
         }
         if (order < 0 && insertAt == table.records)
             insertAt = r;
@@ -153,11 +169,16 @@ DBFWrite WriteRecord(Owner *owner, std::string_view name, const std::uint8_t *da
                                                                                                : DBFWrite::Error;
     }
     // Appending: the record goes in first and the header's count last, so that an
-    // interrupted append leaves at most an unused record after the counted ones.
+    // interrupted append leaves at most an unused record after the counted ones. A failed
+    // append is undone.
     DBFHeader header = table.header;
     header.record_count = table.records + 1;
-    if (!SetDBFRecord(file.Handle(), table.records, data, header.header_length, header.record_length) ||
-        !WriteHeader(file, header, true))
+    const std::uint64_t position = RecordPosition(table.records, header.header_length, header.record_length);
+    const auto bytes = RecordBytes(file.Length(), position, data, header.record_length);
+    const auto rawHeader = EncodedHeader(header);
+    fenl::tables::InPlaceChange change(file);
+    if (!change.WriteAt(position, bytes.data(), bytes.size()) || !change.WriteAt(0, rawHeader.data(), rawHeader.size()) ||
+        !change.Done())
         return DBFWrite::Error;
     return DBFWrite::Added;
 }
@@ -229,12 +250,15 @@ int SetDBFInfo(std::string_view table, const DBFHeader &header)
     // Create the table only when it does not exist: creating truncates.
     const bool exists = FileOpen(table, OF_EXIST) != HFILE_ERROR;
     const OpenFile file(table, exists ? OF_READWRITE : OF_CREATE);
-    return file.IsOpen() && WriteHeader(file, header, true) ? 1 : 0;
+    const auto raw = EncodedHeader(header);
+    fenl::tables::InPlaceChange change(file);
+    return file.IsOpen() && change.WriteAt(0, raw.data(), raw.size()) && change.Done() ? 1 : 0;
 }
 
 int SetDBFInfo2(HFILE file, std::string_view table, const DBFHeader &header)
 {
-    return WriteHeader(OpenFile::Borrow(file, table), header, false) ? 1 : 0;
+    const auto raw = EncodedHeader(header);
+    return OpenFile::Borrow(file, table).Write(raw.data(), raw.size()) ? 1 : 0;
 }
 
 int GetDBFInfo(std::string_view table, DBFHeader &header)
@@ -328,14 +352,8 @@ int SetDBFRecord(HFILE file, std::uint32_t index, const std::uint8_t *data, std:
         return 0;
     const OpenFile f = OpenFile::Borrow(file, {});
     const std::uint64_t position = RecordPosition(index, headerLength, recordLength);
-    // The last record is followed by the end byte; nothing after it in the file means last.
-    const bool last = f.Length() <= position + recordLength + 1;
-    const std::uint8_t flag = kLiveFlag;
-    if (!f.WriteAt(position, &flag, 1) || !f.Write(data, recordLength - 1u))
-        return 0;
-    if (last && !f.Write(&kEndOfFile, 1))
-        return 0;
-    return 1;
+    const auto bytes = RecordBytes(f.Length(), position, data, recordLength);
+    return f.WriteAt(position, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 DBFRead ReadDBFRecord(Owner *, std::string_view table, std::uint32_t index, std::vector<std::uint8_t> &data)

@@ -1,5 +1,6 @@
 #include "tables/table_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -71,45 +72,63 @@ std::uint64_t OpenFile::Length() const
     return length < 0 ? 0 : std::uint64_t(length);
 }
 
-std::string TemporaryName(std::string_view name)
-{
-    const std::size_t n = name.size();
-    // The last three bytes must be three single-byte characters: no double-byte character
-    // may end among them.
-    bool replaceable = n > 3;
-    for (std::size_t i = 0; replaceable && i < n;) {
-        const bool lead = IsCp932LeadByte(std::uint8_t(name[i])) && i + 1 < n;
-        if (lead && i + 1 >= n - 3)
-            replaceable = false;
-        i += lead ? 2 : 1;
-    }
-    if (replaceable) {
-        const std::string_view tail = name.substr(n - 3);
-        const bool endsInTmp = (tail[0] | 0x20) == 't' && (tail[1] | 0x20) == 'm' && (tail[2] | 0x20) == 'p';
-        if (!endsInTmp)
-            return std::string(name.substr(0, n - 3)) + "TMP";
-    }
-    return std::string(name) + ".TMP";
-}
-
 bool RewriteThroughTemporary(std::string_view name, const std::vector<std::span<const std::uint8_t>> &pieces)
 {
-    const std::string temporary = TemporaryName(name);
-    OpenFile out(temporary, OF_CREATE);
-    if (!out.IsOpen())
-        return false;
-    bool written = true;
-    for (const auto &piece : pieces) {
-        if (!out.Write(piece.data(), piece.size())) {
-            written = false;
-            break;
-        }
+    return WriteFileAtomically(SystemPath(name), pieces).Ok();
+}
+
+InPlaceChange::InPlaceChange(const OpenFile &file)
+    : m_file(file), m_length(file.Length())
+{
+}
+
+InPlaceChange::~InPlaceChange()
+{
+    if (!m_done)
+        Undo();
+}
+
+bool InPlaceChange::WriteAt(std::uint64_t position, const void *buffer, std::size_t count)
+{
+    if (m_failed || !m_file.IsOpen())
+        return Failed();
+    // The bytes about to be overwritten are kept first.
+    if (position < m_length) {
+        Saved saved{position, std::vector<std::uint8_t>(std::size_t(std::min<std::uint64_t>(count, m_length - position)))};
+        if (!m_file.ReadAt(position, saved.bytes.data(), saved.bytes.size()))
+            return Failed();
+        m_saved.push_back(std::move(saved));
     }
-    out.Close();
-    if (written && ReplaceFile(SystemPath(temporary), SystemPath(name)))
-        return true;
-    DeleteSystemFile(temporary);
+    return m_file.WriteAt(position, buffer, count) || Failed();
+}
+
+bool InPlaceChange::Done()
+{
+    if (m_failed || !FileSync(m_file.Handle(), m_file.Name()))
+        return Failed();
+    m_done = true;
+    return true;
+}
+
+bool InPlaceChange::Failed()
+{
+    m_failed = true;
     return false;
+}
+
+void InPlaceChange::Undo()
+{
+    m_done = true;
+    if (!m_file.IsOpen() || (m_saved.empty() && m_file.Length() == m_length))
+        return;
+    // The failure stays the one reported, whatever the undo meets.
+    const WriteResult failure = LastWriteFailure();
+    bool undone = FileResize(m_file.Handle(), m_file.Name(), long(m_length));
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+        undone = m_file.WriteAt(it->position, it->bytes.data(), it->bytes.size()) && undone;
+    if (undone)
+        FileSync(m_file.Handle(), m_file.Name());
+    NoteWriteFailure(failure);
 }
 
 }  // namespace fenl::tables

@@ -43,15 +43,40 @@ private:
     bool m_owned = true;
 };
 
-// The temporary file of a whole-file rewrite: the name with its last three characters
-// replaced by "TMP" ("料理食品.DBF" -> "料理食品.TMP"). A name too short for that, or whose
-// last three bytes are not three single-byte characters, gets ".TMP" appended instead, and
-// so does a name that already ends in "TMP", so that the temporary file never is the file.
-std::string TemporaryName(std::string_view name);
-
-// Writes content to the temporary file of name and renames it over the file in one step, so
-// that a crash leaves either the old file or the new one. The temporary file is removed when
-// anything fails; false then, and the file is unchanged.
+// Replaces the file with the pieces, one after the other, through the checked write path
+// (platform/atomic_file.h): a crash leaves either the old file or the new one, and on any
+// failure the file is unchanged and false is returned (LastWriteFailure tells why).
 bool RewriteThroughTemporary(std::string_view name, const std::vector<std::span<const std::uint8_t>> &pieces);
+
+// A change of an open file in place (an appended record, a record overwritten, a header):
+// the bytes it overwrites and the file's length are kept, so that a failed change can be
+// undone. Done() pushes the change to disk; a change not done (a write or the push failed,
+// or the object goes first) is undone, which leaves the file as it was.
+class InPlaceChange
+{
+public:
+    explicit InPlaceChange(const OpenFile &file);
+    ~InPlaceChange();
+    InPlaceChange(const InPlaceChange &) = delete;
+    InPlaceChange &operator=(const InPlaceChange &) = delete;
+
+    bool WriteAt(std::uint64_t position, const void *buffer, std::size_t count);
+    bool Done();
+
+private:
+    struct Saved
+    {
+        std::uint64_t position;
+        std::vector<std::uint8_t> bytes;
+    };
+    bool Failed();
+    void Undo();
+
+    const OpenFile &m_file;
+    std::uint64_t m_length;
+    std::vector<Saved> m_saved;
+    bool m_failed = false;
+    bool m_done = false;
+};
 
 }  // namespace fenl::tables

@@ -52,8 +52,10 @@ std::string CategoryListName(int kind)
     return Utf8ToCp932(kind == 0 ? "分類1.DAT" : "分類2.DAT");
 }
 
-bool RebuildCategoryLists()
+bool RebuildCategoryLists(WriteResult *failure)
 {
+    if (failure)
+        *failure = WriteResult();
     const auto block = ReadKnownTable(FoodTableName());
     if (!block || block->record_length < kCategoriesOffset + kEntryBytes)
         return false;
@@ -75,8 +77,12 @@ bool RebuildCategoryLists()
             break;
     }
     for (int kind = 0; kind < 2; ++kind) {
-        if (!WriteFileAtomically(SystemPath(CategoryListName(kind)), lists[kind]))
+        const WriteResult written = WriteFileAtomically(SystemPath(CategoryListName(kind)), lists[kind]);
+        if (!written) {
+            if (failure)
+                *failure = written;
             return false;
+        }
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 // The food category lists and the keyword history of the food searches.
 //
 // "分類1.DAT" (dishes and foods, kind 0) and "分類2.DAT" (food materials, kind 1) hold the
@@ -21,9 +23,11 @@ using CategoryList = std::vector<CategoryTriple>;
 // "分類1.DAT" for kind 0, "分類2.DAT" for kind 1 (CP932).
 std::string CategoryListName(int kind);
 
-// Reads the catalogue and rewrites both list files whole. False when the catalogue cannot
-// be read or a list file cannot be written (nothing further is written then).
-bool RebuildCategoryLists();
+// Reads the catalogue and rewrites both list files whole, each through the checked write
+// path. False when the catalogue cannot be read or a list file cannot be written (nothing
+// further is written then); *failure then tells which file failed and why (no error when
+// the catalogue could not be read).
+bool RebuildCategoryLists(WriteResult *failure = nullptr);
 
 // The list of a kind; empty when its file is missing or unreadable.
 CategoryList LoadCategoryList(int kind);

@@ -240,8 +240,10 @@ void FoodMaintenanceDialog::Register()
         return;
     }
     ClearFields();
-    if (!RebuildCategoryLists())
-        ShowOwnerMessage(MessageOwner(), "分類の一覧を更新できませんでした。", "登録", MsgIcon::Warning);
+    WriteResult failure;
+    if (!RebuildCategoryLists(&failure))
+        ShowOwnerMessage(MessageOwner(), WithWriteReason("分類の一覧を更新できませんでした。", failure), "登録",
+                         MsgIcon::Warning);
     m_lists[0] = LoadCategoryList(0);
     m_lists[1] = LoadCategoryList(1);
     FillCategoryBox(0);

@@ -10,6 +10,7 @@
 #include "controls/picture_controls.h"
 #include "controls/printer.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_dialog.h"
@@ -46,8 +47,11 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     m_defaultOwner = std::make_unique<MessageBoxOwner>(m_splash);
     m_owner = owner ? owner : m_defaultOwner.get();
 
-    // The food search reads its category lists from files made from the catalogue.
-    RebuildCategoryLists();
+    // The food search reads its category lists from files made from the catalogue. Without
+    // a catalogue there is nothing to list; a list that cannot be written is told.
+    WriteResult listFailure;
+    if (!RebuildCategoryLists(&listFailure) && !listFailure.Ok())
+        MsgErr(m_owner, WithWriteReason("分類の一覧を更新できませんでした。", listFailure));
     // The program's dialogs by name.
     RegisterShellDialogs();
     RegisterCharacterWindows(owner);

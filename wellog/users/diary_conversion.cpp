@@ -140,26 +140,11 @@ int ConvertOldDiary(Owner *owner, std::string_view diaryName)
     header.Encode(reinterpret_cast<std::uint8_t *>(converted.data()));
     std::memcpy(converted.data() + DiaryHeader::kSize, firstDay, days * DayRecord::kSize);
 
-    // The converted file is written beside the diary as "<name>.tmp" and takes its place in
-    // one rename, so the diary is never missing, whatever happens in between.
-    const std::string temporary = std::string(diaryName) + ".tmp";
-    const QString temporaryPath = SystemPath(temporary);
-    {
-        QFile file(temporaryPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
-            return 0;
-        }
-        if (file.write(converted) != converted.size()) {
-            file.close();
-            QFile::remove(temporaryPath);
-            MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
-            return 0;
-        }
-    }
-    if (!ReplaceFile(temporaryPath, SystemPath(diaryName))) {
-        QFile::remove(temporaryPath);
-        MsgErr(owner, "コンバート先ユーザーデータの作成に失敗しました。");
+    // The converted diary takes the old file's place in one rename through the checked write
+    // path, so the diary is never missing or cut short, whatever happens in between.
+    const WriteResult written = WriteFileAtomically(SystemPath(diaryName), converted);
+    if (!written) {
+        MsgErr(owner, WithWriteReason("コンバート先ユーザーデータの作成に失敗しました。", written));
         return 0;
     }
 

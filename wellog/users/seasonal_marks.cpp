@@ -32,7 +32,7 @@ SeasonalMarks ReadSeasonalMarks(int userNumber)
     return marks;
 }
 
-bool WriteSeasonalMark(int userNumber, int month, const std::string &yearMonth)
+bool WriteSeasonalMark(Owner *owner, int userNumber, int month, const std::string &yearMonth)
 {
     if (month < 1 || month > 12)
         return false;
@@ -41,5 +41,8 @@ bool WriteSeasonalMark(int userNumber, int month, const std::string &yearMonth)
     QByteArray bytes(12 * kEntry, '\0');
     for (int m = 0; m < 12; ++m)
         std::memcpy(bytes.data() + m * kEntry, marks[std::size_t(m)].data(), marks[std::size_t(m)].size());
-    return WriteFileAtomically(SystemPath(SeasonalMarksFileName(userNumber)), bytes);
+    const WriteResult written = WriteFileAtomically(SystemPath(SeasonalMarksFileName(userNumber)), bytes);
+    if (!written)
+        MsgErr(owner, WithWriteReason("季節のイベントの記録の書込みに失敗しました。", written));
+    return written.Ok();
 }

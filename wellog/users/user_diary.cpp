@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -19,21 +18,12 @@ namespace {
 
 constexpr std::size_t kUserRecordSize = 35;
 
-// Writes a diary whole through a temporary file that replaces the old one only when
-// complete (QSaveFile), encoding it piece by piece.
-bool WriteDiaryFile(const std::string &name, const DiaryHeader &header, const std::vector<DayRecord> &days)
+// Writes a diary whole through the checked write path, encoding it piece by piece.
+WriteResult WriteDiaryFile(const std::string &name, const DiaryHeader &header, const std::vector<DayRecord> &days)
 {
-    QSaveFile file(SystemPath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = EncodeDiaryFile(header, days, [&file](const char *bytes, std::size_t size) {
-        return file.write(bytes, qint64(size)) == qint64(size);
-    });
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    CheckedFile file(SystemPath(name));
+    EncodeDiaryFile(header, days, [&file](const char *bytes, std::size_t size) { return file.Write(bytes, size); });
+    return file.Commit();
 }
 
 const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
@@ -247,8 +237,9 @@ int SaveUser(Owner *owner, DiarySet &set)
     if (!set.IsOpen())
         return 0;
     set.Header().day_count = std::uint32_t(set.Days().size());
-    if (!WriteDiaryFile(DiaryFileName(set.Header().user_number), set.Header(), set.Days())) {
-        MsgErr(owner, kWriteFailed);
+    const WriteResult written = WriteDiaryFile(DiaryFileName(set.Header().user_number), set.Header(), set.Days());
+    if (!written) {
+        MsgErr(owner, WithWriteReason(kWriteFailed, written));
         return 0;
     }
     return 1;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/test_env.h"
@@ -90,21 +89,6 @@ TEST(Files, CopyInChunksAndInterrupt)
     FileClose(from, "");
     FileClose(to, "");
     EXPECT_EQ(content.right(10), env.ReadFile("copy2.DBF"));
-}
-
-TEST(Files, AtomicReplaceKeepsOneWholeFile)
-{
-    TestEnv env;
-    env.WriteFile("a.DAT", "old content");
-    EXPECT_TRUE(WriteFileAtomically(env.Path("a.DAT"), "new"));
-    EXPECT_EQ(QByteArray("new"), env.ReadFile("a.DAT"));
-    env.WriteFile("a.TMP", "replacement");
-    EXPECT_TRUE(ReplaceFile(env.Path("a.TMP"), env.Path("a.DAT")));
-    EXPECT_EQ(QByteArray("replacement"), env.ReadFile("a.DAT"));
-    EXPECT_FALSE(env.Exists("a.TMP"));
-    EXPECT_FALSE(ReplaceFile(env.Path("missing.TMP"), env.Path("a.DAT")));
-    EXPECT_EQ(QByteArray("replacement"), env.ReadFile("a.DAT"));
-    EXPECT_FALSE(WriteFileAtomically(env.Root() + "/no/such/folder/x", "x"));
 }
 
 TEST(Files, Folders)

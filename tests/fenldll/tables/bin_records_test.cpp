@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "tables/bin_records.h"
 
@@ -32,6 +33,16 @@ TEST(BinRecords, WriteAndRead)
     EXPECT_EQ(WriteBINRecord(nullptr, 221, 20, "SCORES.BIN", record), 0) << "one byte beyond the end";
     EXPECT_EQ(WriteBINRecord(nullptr, 20, 20, "SCORES.BIN", record), 1);
     EXPECT_EQ(WriteBINRecord(nullptr, 0, 20, "NONE.BIN", record), 0);
+    // A write that fails, is cut short or cannot be pushed to the disk is undone.
+    const QByteArray before = env.ReadFile(QStringLiteral("SCORES.BIN"));
+    for (const auto &[step, fault] : {std::pair{FileStep::Write, FileFault::Fail}, {FileStep::Write, FileFault::Short},
+                                      {FileStep::Flush, FileFault::Fail}, {FileStep::Sync, FileFault::Fail}}) {
+        for (const std::uint32_t at : {220u, 40u}) {
+            const ScopedFileFault armed(step, 1, fault);
+            EXPECT_EQ(WriteBINRecord(nullptr, at, 20, "SCORES.BIN", record), 0) << int(step) << " at " << at;
+            EXPECT_EQ(env.ReadFile(QStringLiteral("SCORES.BIN")), before) << int(step) << " at " << at;
+        }
+    }
 
     char read[21] = {};
     EXPECT_EQ(ReadBINRecord(nullptr, 200, 20, "SCORES.BIN", read), 1);
@@ -72,7 +83,7 @@ TEST(BinRecords, SearchFromARecordOn)
     EXPECT_EQ(SearchBINRecord(nullptr, 20, 3, 5, 1, "NONE.BIN", "KEY"), 0);
 }
 
-TEST(BinRecords, DeleteThroughTheTemporaryFile)
+TEST(BinRecords, DeleteRewritesTheFile)
 {
     TestEnv env;
     const QByteArray three = QByteArray("AAAA") + "BBBB" + "CCCC";
@@ -91,7 +102,7 @@ TEST(BinRecords, DeleteThroughTheTemporaryFile)
         env.WriteFile(QStringLiteral("SCORES.BIN"), three);
         EXPECT_EQ(DeleteBINRecord(nullptr, c.index, 4, "SCORES.BIN"), c.result) << c.index;
         EXPECT_EQ(env.ReadFile(QStringLiteral("SCORES.BIN")), c.after) << c.index;
-        EXPECT_FALSE(env.Exists(QStringLiteral("SCORES.TMP")));
+        EXPECT_EQ(TemporaryFilesIn(env.SystemDir()), QStringList());
     }
     env.WriteFile(QStringLiteral("SCORES.BIN"), three + "xy");
     EXPECT_EQ(DeleteBINRecord(nullptr, 1, 4, "SCORES.BIN"), 1);
@@ -99,11 +110,12 @@ TEST(BinRecords, DeleteThroughTheTemporaryFile)
 
     EXPECT_EQ(DeleteBINRecord(nullptr, 0, 0, "SCORES.BIN"), 0);
     EXPECT_EQ(DeleteBINRecord(nullptr, 0, 4, "NONE.BIN"), 0);
-    ASSERT_TRUE(QDir().mkpath(env.Path(QStringLiteral("SCORES.TMP"))));
-    EXPECT_EQ(DeleteBINRecord(nullptr, 0, 4, "SCORES.BIN"), 0);
+    {
+        const ScopedFileFault fault(FileStep::Rename, 1);
+        EXPECT_EQ(DeleteBINRecord(nullptr, 0, 4, "SCORES.BIN"), 0);
+    }
     EXPECT_EQ(env.ReadFile(QStringLiteral("SCORES.BIN")), "AAAACCCCxy");
 
-    // Short names and names ending in a double-byte character get ".TMP" appended.
     env.WriteFile(QStringLiteral("記録"), three);
     EXPECT_EQ(DeleteBINRecord(nullptr, 0, 4, Sj("記録")), 1);
     EXPECT_EQ(env.ReadFile(QStringLiteral("記録")), "BBBBCCCC");

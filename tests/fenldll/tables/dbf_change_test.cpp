@@ -1,11 +1,15 @@
-// Inserting, overwriting and deleting records: key order, the questions asked, and the
-// rewrite through the temporary file that replaces the table in one step.
+// Inserting, overwriting and deleting records: key order, the questions asked, and what a
+// failed change leaves.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
+#include <QFile>
 
 #include "dbf_fixture.h"
+#include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 
@@ -76,7 +80,7 @@ TEST_F(TableChange, InsertKeepsKeyOrder)
         EXPECT_EQ(after.size(), 161 + 4 * 31 + 1);
         EXPECT_EQ(after.mid(32, 129), original.mid(32, 129)) << "descriptors copied";
         EXPECT_EQ(after.back(), char(0x1A));
-        EXPECT_FALSE(env.Exists(kTemporary));
+        EXPECT_EQ(TemporaryFilesIn(env.SystemDir()), QStringList());
     }
 }
 
@@ -158,24 +162,96 @@ TEST_F(TableChange, DeleteByNumber)
     EXPECT_EQ(DeleteDBFNoRecord(nullptr, Sj("無い.DBF"), 0), DBFDeleteNo::Error);
 }
 
-// The table is rewritten into 料理食品.TMP and that file is renamed over the table, so the
-// table is either the old one or the new one. A temporary file left by an earlier crash is
-// simply overwritten; when the temporary file cannot be made, the table stays as it was.
-TEST_F(TableChange, RewriteThroughTheTemporaryFile)
+// Every change of a table, failing at each step of the file layer in turn: the table stays
+// byte for byte, the failure is kept for the caller's message and no temporary file is left.
+// Inserting before the last record and deleting rewrite the table through a temporary file;
+// appending and overwriting change it in place and undo a failed change.
+TEST_F(TableChange, AFailureAtAnyStepLeavesTheTable)
 {
-    env.WriteFile(kTemporary, QByteArray("left over from a crash"));
-    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0001"), "NO"), DBFWrite::Added);
-    EXPECT_FALSE(env.Exists(kTemporary));
-    EXPECT_EQ(TableKeys(), (Keys{"0001", "0002", "*0004", "0006"}));
+    const QByteArray original = env.ReadFile(kFood);
+    const struct
+    {
+        const char *label;
+        std::function<bool()> change;
+    } operations[] = {
+        {"insert", [&] { return WriteDBFRecord(nullptr, name, Food("0003"), "NO") == DBFWrite::Added; }},
+        {"append", [&] { return WriteDBFRecord(nullptr, name, Food("0009"), "NO") == DBFWrite::Added; }},
+        {"overwrite", [&] { return WriteDBFRecord(nullptr, name, Food("0006", "変更"), "NO") == DBFWrite::Overwritten; }},
+        {"delete by key", [&] { return DeleteDBFRecord(nullptr, name, "0002", "NO") == DBFDelete::Deleted; }},
+        {"delete by number", [&] { return DeleteDBFNoRecord(nullptr, name, 2) == DBFDeleteNo::Deleted; }},
+    };
+    for (const auto &operation : operations) {
+        const auto cases = EveryStepFault([&] {
+            env.WriteFile(kFood, original);
+            ASSERT_TRUE(operation.change()) << operation.label;
+        });
+        ASSERT_FALSE(cases.empty());
+        for (const StepFault &c : cases) {
+            SCOPED_TRACE(std::string(operation.label) + ", " + c.Label());
+            env.WriteFile(kFood, original);
+            const bool changed = WithFault(c, operation.change);
+            const WriteResult failure = LastWriteFailure();
+            if (failure.replaced) {  // only the folder flush after the rename failed
+                EXPECT_FALSE(changed);
+                continue;
+            }
+            EXPECT_FALSE(changed);
+            EXPECT_NE(failure.error, WriteError::None);
+            EXPECT_TRUE(failure.path.endsWith(kFood)) << failure.path.toStdString();
+            EXPECT_EQ(env.ReadFile(kFood), original);
+            EXPECT_EQ(TemporaryFilesIn(env.SystemDir()), QStringList());
+        }
+    }
+}
+
+// A full disk: the rewrite's temporary file cannot take a byte. The table stays whole; it
+// used to be replaced by the empty temporary file.
+TEST_F(TableChange, AFullDiskLeavesTheTable)
+{
+    const QByteArray original = env.ReadFile(kFood);
+    {
+        const DiskFull full;
+        EXPECT_EQ(DeleteDBFNoRecord(nullptr, name, 0), DBFDeleteNo::Error);
+        EXPECT_EQ(LastWriteFailure().error, WriteError::NoSpace);
+        EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0001"), "NO"), DBFWrite::Error);
+        EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0009"), "NO"), DBFWrite::Error);
+    }
+    EXPECT_EQ(env.ReadFile(kFood), original);
+    EXPECT_EQ(QDir(env.SystemDir()).entryList(QDir::Files), QStringList{kFood});
+}
+
+// The table keeps its permissions through a rewrite, and a read-only table is never changed.
+TEST_F(TableChange, PermissionsAreKeptAndReadOnlyTablesRefused)
+{
+    constexpr QFile::Permissions kShared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    constexpr QFile::Permissions kUserBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    ASSERT_TRUE(QFile::setPermissions(env.Path(kFood), kShared));
+    ASSERT_EQ(DeleteDBFNoRecord(nullptr, name, 0), DBFDeleteNo::Deleted);
+    ASSERT_EQ(WriteDBFRecord(nullptr, name, Food("0001"), "NO"), DBFWrite::Added);
+    EXPECT_EQ(QFile::permissions(env.Path(kFood)) & ~kUserBits, kShared);
 
     const QByteArray before = env.ReadFile(kFood);
-    ASSERT_TRUE(QDir().mkpath(env.Path(kTemporary)));  // a folder where the temporary file would go
-    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0003"), "NO"), DBFWrite::Error);
-    EXPECT_EQ(DeleteDBFRecord(nullptr, name, "0002", "NO"), DBFDelete::Error);
-    EXPECT_EQ(DeleteDBFNoRecord(nullptr, name, 0), DBFDeleteNo::Error);
+    ASSERT_TRUE(QFile::setPermissions(env.Path(kFood), QFile::ReadOwner | QFile::ReadGroup));
+    ForgetWriteFailure();
+    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0003"), "NO"), DBFWrite::Error);  // rewrite
+    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0009"), "NO"), DBFWrite::Error);  // append
+    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0006", "変更"), "NO"), DBFWrite::Error);
+    EXPECT_EQ(DeleteDBFRecord(nullptr, name, "0006", "NO"), DBFDelete::Error);
+    EXPECT_EQ(LastWriteFailure().error, WriteError::ReadOnly);
+    EXPECT_EQ(LastWriteFailure().Reason(), "「料理食品.DBF」は読み取り専用のため、書き込めません。");
     EXPECT_EQ(env.ReadFile(kFood), before);
-    // Appending needs no temporary file.
-    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0009"), "NO"), DBFWrite::Added);
+}
+
+// Each rewrite makes a temporary file of its own: a file at the name of another program's
+// temporary file (料理食品.TMP) is neither truncated nor renamed over the table.
+TEST_F(TableChange, ARewriteNeverTouchesAnotherTemporaryFile)
+{
+    env.WriteFile(kTemporary, QByteArray("another writer's half-written table"));
+    EXPECT_EQ(WriteDBFRecord(nullptr, name, Food("0001"), "NO"), DBFWrite::Added);
+    EXPECT_EQ(DeleteDBFNoRecord(nullptr, name, 1), DBFDeleteNo::Deleted);
+    EXPECT_EQ(TableKeys(), (Keys{"0001", "*0004", "0006"}));
+    EXPECT_EQ(env.ReadFile(kTemporary), QByteArray("another writer's half-written table"));
+    EXPECT_EQ(QDir(env.SystemDir()).entryList(QDir::Files), (QStringList{kFood, kTemporary}));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "catalogue_fixture.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/catalogues/catalogue_selection.h"
@@ -70,6 +73,47 @@ TEST(CategoryLists, RebuildKeepsEachTripleOfAKindOnceInCatalogueOrder)
     EXPECT_EQ((std::vector<std::string>{Sj("魚"), Sj("汁物")}), FirstLevelValues(dishes));
     EXPECT_EQ((std::vector<std::string>{Sj("焼き"), Sj("煮る")}), SecondLevelValues(dishes, Sj("魚")));
     EXPECT_TRUE(SecondLevelValues(dishes, Sj("汁物")).empty());
+}
+
+// A rebuild failing at any step of the file layer: the list it was writing stays as it was,
+// the second list is not written after a failure of the first, and the failure names the file.
+TEST(CategoryLists, AFailedRebuildKeepsTheListItWasWriting)
+{
+    TestEnv env;
+    WriteFoods(env, {{"a1", '0', "魚", "焼き"}, {"a4", '1', "野菜"}});
+    const QString names[2] = {QStringLiteral("分類1.DAT"), QStringLiteral("分類2.DAT")};
+    const QByteArray old[2] = {"old dishes", "old materials"};
+    const auto writeOld = [&] {
+        for (int kind = 0; kind < 2; ++kind)
+            env.WriteFile(names[kind], old[kind]);
+    };
+    writeOld();
+    ASSERT_TRUE(RebuildCategoryLists());
+    const QByteArray rebuilt[2] = {env.ReadFile(names[0]), env.ReadFile(names[1])};
+
+    const auto cases = EveryStepFault([&] {
+        writeOld();
+        ASSERT_TRUE(RebuildCategoryLists());
+    });
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        writeOld();
+        WriteResult failure;
+        EXPECT_FALSE(WithFault(c, [&] { return RebuildCategoryLists(&failure); }));
+        ASSERT_FALSE(failure.Ok());
+        const int failed = failure.path.endsWith(names[1]) ? 1 : 0;
+        EXPECT_TRUE(failure.path.endsWith(names[failed])) << failure.path.toStdString();
+        EXPECT_EQ(failure.replaced ? rebuilt[failed] : old[failed], env.ReadFile(names[failed]));
+        if (failed == 1)
+            EXPECT_EQ(rebuilt[0], env.ReadFile(names[0]));
+        else
+            EXPECT_EQ(old[1], env.ReadFile(names[1]));
+        EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+    }
+    WriteResult readOnly;
+    ASSERT_TRUE(QFile::setPermissions(env.Path(names[0]), QFile::ReadOwner));
+    EXPECT_FALSE(RebuildCategoryLists(&readOnly));
+    EXPECT_EQ("「分類1.DAT」は読み取り専用のため、書き込めません。", readOnly.Reason());
 }
 
 TEST(CategoryLists, AListFileWithARemainderOrNulPaddingReadsItsWholeEntries)

@@ -10,6 +10,7 @@
 
 #include "../diary_fixture.h"
 #include "platform/settings.h"
+#include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/user_diary.h"
@@ -128,6 +129,51 @@ TEST(DiaryConversion, ABrokenOlderFileIsNotTouched)
     env.WriteFile("7.DAT", "A");
     owner.Expect(MsgResult::Ok);
     EXPECT_EQ(0, ConvertOldDiary(&owner, "7.DAT"));
+}
+
+// A conversion failing at any step of the file layer: the older file stays byte for byte,
+// the message tells why, and nothing says the data was converted.
+TEST(DiaryConversion, AFailedWriteKeepsTheOlderFile)
+{
+    TestEnv env;
+    const std::string failed = "コンバート先ユーザーデータの作成に失敗しました。\n";
+    for (const std::size_t dayCount : {0u, 2u}) {
+        const QByteArray old = OldDiary(12, "花子", 55.0, std::vector<DayRecord>(dayCount, Day("20061101", 60.0)));
+        const auto cases = EveryStepFault([&] {
+            env.WriteFile("12.DAT", old);
+            ASSERT_EQ(1, ConvertOldDiary(nullptr, "12.DAT"));
+        });
+        for (const StepFault &c : cases) {
+            SCOPED_TRACE(std::to_string(dayCount) + " days, " + c.Label());
+            env.WriteFile("12.DAT", old);
+            ScriptedOwner owner;
+            owner.SetLenient(true);
+            EXPECT_EQ(0, WithFault(c, [&] { return ConvertOldDiary(&owner, "12.DAT"); }));
+            ASSERT_EQ(1u, owner.shown().size());
+            EXPECT_EQ(0u, owner.shown()[0].message.text.rfind(failed, 0)) << owner.shown()[0].message.text;
+            if (!LastWriteFailure().replaced)
+                EXPECT_EQ(old, env.ReadFile("12.DAT"));
+            EXPECT_EQ(QStringList{"12.DAT"}, QDir(env.SystemDir()).entryList(QDir::Files));
+        }
+    }
+}
+
+// On a full disk an older diary without days used to become 0 bytes, "converted".
+TEST(DiaryConversion, AFullDiskKeepsTheOlderFileAndSaysSo)
+{
+    TestEnv env;
+    const QByteArray old = OldDiary(12, "花子", 55.0, {});
+    env.WriteFile("12.DAT", old);
+    ScriptedOwner owner;
+    owner.Expect(MsgResult::Ok, "コンバート先ユーザーデータの作成に失敗しました。\n"
+                                "ディスクの空き容量が足りないため、「12.DAT」を書き込めません。");
+    {
+        const DiskFull full;
+        EXPECT_EQ(0, ConvertOldDiary(&owner, "12.DAT"));
+    }
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(1u, owner.shown().size());
+    EXPECT_EQ(old, env.ReadFile("12.DAT"));
 }
 
 TEST(DiaryConversion, LoadingAnOlderDiaryConvertsItAndAsksForNewGoals)

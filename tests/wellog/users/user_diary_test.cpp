@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
 #include "../diary_fixture.h"
 #include "platform/text.h"
+#include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/users/seasonal_marks.h"
 #include "wellog/users/user_diary.h"
@@ -18,6 +20,18 @@
 namespace {
 
 const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
+const std::string kWriteFailed = "ユーザーデータ(*.DAT)の書込みに失敗しました。";
+
+// count days from 2026-11-01 on.
+std::vector<DayRecord> Days(int count)
+{
+    std::vector<DayRecord> days;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = QDate(2026, 11, 1).addDays(i).toString("yyyyMMdd").toLatin1();
+        days.push_back(Day(key.constData(), 70.0 - i * 0.1));
+    }
+    return days;
+}
 
 std::vector<std::string> UserNames()
 {
@@ -200,12 +214,69 @@ TEST_F(UserDiary, AFailedSaveShowsTheMessageAndLeavesTheOldFile)
     const QByteArray before = env.ReadFile("5.DAT");
     set.Header().user_number = 9;
     QDir(env.SystemDir()).mkdir("9.DAT");  // a folder where the file should go
-    owner.Expect(MsgResult::Ok, "ユーザーデータ(*.DAT)の書込みに失敗しました。");
+    owner.Expect(MsgResult::Ok, kWriteFailed + "\n「9.DAT」を書き込めませんでした。");
     EXPECT_EQ(0, SaveUser(&owner, set));
     EXPECT_EQ(2, set.DayCount());
     EXPECT_EQ(before, env.ReadFile("5.DAT"));
     DiarySet closed;
     EXPECT_EQ(0, SaveUser(&owner, closed));
+}
+
+// A save of 0, 1 and 33 days failing at each step of the file layer: the message with its
+// reason, and the old diary byte for byte.
+TEST_F(UserDiary, ASaveFailingAtAnyStepKeepsTheOldDiary)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const QByteArray before = env.ReadFile("5.DAT");
+    for (const int dayCount : {0, 1, 33}) {
+        set.Days() = Days(dayCount);
+        const auto cases = EveryStepFault([&] {
+            env.WriteFile("5.DAT", before);
+            ASSERT_EQ(1, SaveUser(&owner, set));
+        });
+        for (const StepFault &c : cases) {
+            SCOPED_TRACE(std::to_string(dayCount) + " days, " + c.Label());
+            env.WriteFile("5.DAT", before);
+            ScriptedOwner failed;
+            failed.SetLenient(true);
+            EXPECT_EQ(0, WithFault(c, [&] { return SaveUser(&failed, set); }));
+            ASSERT_EQ(1u, failed.shown().size());
+            const Message &message = failed.shown().front().message;
+            EXPECT_EQ(0u, message.text.rfind(kWriteFailed + "\n", 0)) << message.text;
+            EXPECT_NE(std::string::npos, message.text.find("「5.DAT」")) << message.text;
+            EXPECT_EQ(MsgIcon::Error, message.icon);
+            if (!LastWriteFailure().replaced)
+                EXPECT_EQ(before, env.ReadFile("5.DAT"));
+            EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+        }
+    }
+}
+
+// A full disk: a 1-day diary used to become 0 bytes while the save reported success.
+TEST_F(UserDiary, ASaveOnAFullDiskIsReportedAndKeepsTheOldDiary)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const QByteArray before = env.ReadFile("5.DAT");
+    set.Days() = Days(1);
+    owner.Expect(MsgResult::Ok, kWriteFailed + "\nディスクの空き容量が足りないため、「5.DAT」を書き込めません。");
+    {
+        const DiskFull full;
+        EXPECT_EQ(0, SaveUser(&owner, set));
+    }
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(before, env.ReadFile("5.DAT"));
+}
+
+// A read-only diary is never replaced; the message says which file.
+TEST_F(UserDiary, AReadOnlyDiaryIsNotReplaced)
+{
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const QByteArray before = env.ReadFile("5.DAT");
+    ASSERT_TRUE(QFile::setPermissions(env.Path("5.DAT"), QFile::ReadOwner | QFile::ReadGroup));
+    set.Days() = Days(3);
+    owner.Expect(MsgResult::Ok, kWriteFailed + "\n「5.DAT」は読み取り専用のため、書き込めません。");
+    EXPECT_EQ(0, SaveUser(&owner, set));
+    EXPECT_EQ(before, env.ReadFile("5.DAT"));
 }
 
 TEST_F(UserDiary, StoringAndDeletingDaysKeepsDateOrderAndSavesAtOnce)
@@ -321,9 +392,9 @@ TEST(SeasonalMarks, TwelveEntriesOfTenBytes)
 {
     TestEnv env;
     EXPECT_EQ(SeasonalMarks{}, ReadSeasonalMarks(4));
-    ASSERT_TRUE(WriteSeasonalMark(4, 3, "202603"));
-    ASSERT_TRUE(WriteSeasonalMark(4, 12, "202512"));
-    EXPECT_FALSE(WriteSeasonalMark(4, 13, "202613"));
+    ASSERT_TRUE(WriteSeasonalMark(nullptr, 4, 3, "202603"));
+    ASSERT_TRUE(WriteSeasonalMark(nullptr, 4, 12, "202512"));
+    EXPECT_FALSE(WriteSeasonalMark(nullptr, 4, 13, "202613"));
     const QByteArray bytes = env.ReadFile("se4.dat");
     ASSERT_EQ(120, bytes.size());
     EXPECT_EQ(QByteArray("202603\0\0\0\0", 10), bytes.mid(20, 10));
@@ -334,4 +405,38 @@ TEST(SeasonalMarks, TwelveEntriesOfTenBytes)
     env.WriteFile("se4.dat", bytes.left(35));  // a short file keeps its whole entries
     EXPECT_EQ("202603", ReadSeasonalMarks(4)[2]);
     EXPECT_EQ("", ReadSeasonalMarks(4)[11]);
+}
+
+// A marker that cannot be written keeps the marks of the other months and says so.
+TEST(SeasonalMarks, AFailedWriteKeepsTheOldMarks)
+{
+    TestEnv env;
+    ASSERT_TRUE(WriteSeasonalMark(nullptr, 4, 3, "202603"));
+    const QByteArray before = env.ReadFile("se4.dat");
+    const auto cases = EveryStepFault([&] {
+        env.WriteFile("se4.dat", before);
+        ASSERT_TRUE(WriteSeasonalMark(nullptr, 4, 5, "202605"));
+    });
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        env.WriteFile("se4.dat", before);
+        ScriptedOwner owner;
+        owner.SetLenient(true);
+        EXPECT_FALSE(WithFault(c, [&] { return WriteSeasonalMark(&owner, 4, 5, "202605"); }));
+        ASSERT_EQ(1u, owner.shown().size());
+        const std::string &text = owner.shown()[0].message.text;
+        EXPECT_EQ(0u, text.rfind("季節のイベントの記録の書込みに失敗しました。\n", 0)) << text;
+        EXPECT_NE(std::string::npos, text.find("「se4.dat」")) << text;
+        if (!LastWriteFailure().replaced)
+            EXPECT_EQ(before, env.ReadFile("se4.dat"));
+        EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+    }
+    ScriptedOwner owner;
+    owner.Expect(MsgResult::Ok, "季節のイベントの記録の書込みに失敗しました。\n"
+                                "ディスクの空き容量が足りないため、「se4.dat」を書き込めません。");
+    {
+        const DiskFull full;
+        EXPECT_FALSE(WriteSeasonalMark(&owner, 4, 5, "202605"));
+    }
+    EXPECT_EQ(before, env.ReadFile("se4.dat"));
 }
