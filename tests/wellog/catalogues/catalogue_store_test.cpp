@@ -110,6 +110,16 @@ TEST(CategoryLists, AFailedRebuildKeepsTheListItWasWriting)
             EXPECT_EQ(old[1], env.ReadFile(names[1]));
         EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
     }
+    // A full disk used to leave an empty list behind a rebuild that reported success.
+    writeOld();
+    WriteResult full;
+    {
+        const DiskFull noSpace;
+        EXPECT_FALSE(RebuildCategoryLists(&full));
+    }
+    EXPECT_EQ(WriteError::NoSpace, full.error);
+    EXPECT_EQ(old[0], env.ReadFile(names[0]));
+
     WriteResult readOnly;
     ASSERT_TRUE(QFile::setPermissions(env.Path(names[0]), QFile::ReadOwner));
     EXPECT_FALSE(RebuildCategoryLists(&readOnly));
