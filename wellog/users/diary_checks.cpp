@@ -46,8 +46,10 @@ private:
     bool m_sound = true;
 };
 
-// The most calories one item can hold (a four-digit field), and so a day's sums.
-constexpr int kItemKcal = 9999;
+// The most calories one item can come to: typed, an item has at most four digits, but one
+// computed from a catalogue entry made by the user (99999 kcal a portion, an RMR of
+// 999.9) can hold far more. Beyond this, and below 0, the number is not a count of calories.
+constexpr int kItemKcal = 10'000'000;
 constexpr int kDayKcal = kMaxDayItems * kItemKcal;
 constexpr int kDayMinutes = 1440;
 // The goal page takes end dates up to the year 2100, so a diet lasts at most about 120 years.
@@ -144,7 +146,7 @@ bool RepairHeaderValues(DiaryHeader &h, std::vector<std::string> &fields)
     r.Range("initial weight", h.initial_weight, 0.0, 200.0, 0.0);
     r.Range("target body fat", h.target_body_fat, 0.0, 50.0, 0.0);
     r.Range("target intake", h.target_intake_kcal, 0, 5000, 0);
-    r.Range("target exercise", h.target_exercise_kcal, 0, kItemKcal, 0);
+    r.Range("target exercise", h.target_exercise_kcal, 0, 9999, 0);
     r.Range("target sleep time", h.target_sleep_min, 0, kDayMinutes, 0);
     r.Range("target steps", h.target_steps, 0, 99999, 0);
     // Counted up at every opening: kept below the top so that counting never overflows.

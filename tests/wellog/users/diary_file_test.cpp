@@ -149,6 +149,11 @@ TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
         {"weight 1e308", [=](QByteArray &b) { PutDouble(b, day2 + 8, 1e308); },
          DiaryFileContent::Status::Damaged, 3},
         {"condition 9", [=](QByteArray &b) { b[day2 + 40] = 9; }, DiaryFileContent::Status::Damaged, 3},
+        {"a meal at minute 5000", [=](QByteArray &b) {
+             qToLittleEndian<qint32>(1, b.data() + day2 + 49);
+             qToLittleEndian<qint32>(5000, b.data() + day2 + 53 + 1);
+         },
+         DiaryFileContent::Status::Damaged, 3},
         {"mascot 200", [](QByteArray &b) { b[71] = char(200); }, DiaryFileContent::Status::Damaged, 3},
         {"target weight not a number", [](QByteArray &b) { PutDouble(b, 117, std::nan("")); },
          DiaryFileContent::Status::Damaged, 3},
@@ -183,6 +188,9 @@ TEST(DiaryFile, DamagedFilesAreReadAsFarAsTheyGoAndSaySo)
             EXPECT_TRUE(d.weight >= 0.0 && d.weight <= 200.0) << d.weight;
             EXPECT_TRUE(d.body_fat >= 0.0 && d.body_fat <= 50.0) << d.body_fat;
             EXPECT_LE(d.condition, 6);
+            for (int m = 0; m < d.MealCount(); ++m) {
+                EXPECT_TRUE(d.meals[std::size_t(m)].time_min >= 0 && d.meals[std::size_t(m)].time_min <= 1440);
+            }
         }
         const DiaryHeader &h = content.header;
         EXPECT_LE(h.mascot, 3);
