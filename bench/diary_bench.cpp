@@ -173,7 +173,7 @@ void BM_StoreDayInTheMiddle(benchmark::State &state)
     }
 }
 
-void Analyse(benchmark::State &state, std::uint8_t kind, std::string key)
+void Analyse(benchmark::State &state, AnalysisPeriod kind, std::string key)
 {
     Fixture &f = Shared();
     for (auto _ : state) {

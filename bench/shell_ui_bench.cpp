@@ -14,7 +14,6 @@
 #include "controls/message_owner.h"
 #include "platform/settings.h"
 #include "support/test_env.h"
-#include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/shell/main_frame.h"
@@ -35,7 +34,6 @@ void EnsureApplication()
         auto *a = new QApplication(argc, argv);
         InitControls();
         RegisterProgramPictures();
-        InstallDiaryPanels();
         return a;
     }();
     (void)app;

@@ -342,7 +342,7 @@ int Analyze(Context &c, const Options &o)
     const char *usage = "analyze USER --day D | --week D | --month YYYYMM | --year YYYY [--json]";
     RequireWords(o, 1, 1, usage);
     const UserDiary u = OpenUser(o.words[0]);
-    std::uint8_t kind = 0;
+    AnalysisPeriod kind = kPeriodDay;
     std::string key;
     int line = 0;
     if (const auto d = o.Value("--day")) {
@@ -366,7 +366,7 @@ int Analyze(Context &c, const Options &o)
     }
     const AnalysisResult r = ComputeAnalysis(u.header, u.days, u.days.empty() ? 0xFFFF : line, QDate(), kind, key,
                                              c.stepsCount);
-    QJsonObject object{{"period_kind", kind},
+    QJsonObject object{{"period_kind", int(kind)},
                        {"period_key", QString::fromStdString(key)},
                        {"grade", r.grade},
                        {"score", r.score},

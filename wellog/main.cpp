@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include "controls/message_owner.h"
-#include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/resources/sounds_ui.h"
@@ -67,7 +66,6 @@ int main(int argc, char *argv[])
     InitControls();
     RegisterProgramPictures();
     InstallSystemSoundPlayer();
-    InstallDiaryPanels();
 
     {
         MessageBoxOwner owner;

@@ -100,47 +100,46 @@ bool KeyPrefixIs(const DayRecord &d, const std::string &key, std::size_t length)
     return key.size() == length && std::memcmp(d.date_key.data(), key.data(), length) == 0;
 }
 
-} // namespace
-
-AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayRecord> &days, int selectedLine,
-                               const QDate &calendarDate, std::uint8_t periodKind, std::string &periodKey,
-                               bool systemCheck2)
+// The analysed day: the selected line's, or for the blank line (or none) the day of the
+// calendar's date; -1 when there is none.
+int AnalysedDay(const std::vector<DayRecord> &days, int selectedLine, const QDate &calendarDate)
 {
-    AnalysisResult r;
     const int dayCount = int(days.size());
-    int index = selectedLine & 0xFFFF;
-    if (index >= dayCount) {
-        if (!calendarDate.isValid())
-            return r;
-        const std::string key = DateKeyOf({calendarDate.year(), calendarDate.month(), calendarDate.day()});
-        index = -1;
-        for (int i = 0; i < dayCount && index < 0; ++i) {
-            if (days[std::size_t(i)].DateKey() == key)
-                index = i;
-        }
-        if (index < 0)
-            return r;
+    const int index = selectedLine & 0xFFFF;
+    if (index < dayCount)
+        return index;
+    if (!calendarDate.isValid())
+        return -1;
+    const std::string key = DateKeyOf({calendarDate.year(), calendarDate.month(), calendarDate.day()});
+    for (int i = 0; i < dayCount; ++i) {
+        if (days[std::size_t(i)].DateKey() == key)
+            return i;
     }
+    return -1;
+}
 
+// The averages of the period's days; for a day, the analysed day alone, whose key is stored
+// into periodKey.
+Sums GatherPeriod(const std::vector<DayRecord> &days, int index, AnalysisPeriod period, std::string &periodKey)
+{
     Sums s;
-    switch (periodKind) {
+    switch (period) {
     case kPeriodDay:
         periodKey = std::string(days[std::size_t(index)].DateKey());
         s.TakeDay(days[std::size_t(index)]);
         break;
-    case kPeriodWeek: {
+    case kPeriodWeek:
         for (const DayRecord &d : days) {
             // A day before the key's date lies in an earlier week; no need to step back.
             if (d.DateKey() < std::string_view(periodKey))
                 continue;
-            const std::string start = GetWeekStart(d.DateKey());
+            const std::string start = PeriodKeyOf(d.DateKey(), kPeriodWeek);
             if (start == periodKey)
                 s.Add(d);
             else if (start > periodKey)
                 break;
         }
         break;
-    }
     case kPeriodMonth:
         for (const DayRecord &d : days) {
             if (KeyPrefixIs(d, periodKey, 6))
@@ -157,7 +156,13 @@ AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayR
         break;
     }
     s.Average();
+    return s;
+}
 
+// The averages set against the user's standards and targets, for the input items recorded.
+AnalysisResult RateMeasures(const DiaryHeader &header, const Sums &s, bool systemCheck2)
+{
+    AnalysisResult r;
     if (s.weight != 0) {
         r.weight_avg = s.weight;
         r.bmi = s.weight / (header.height_cm * header.height_cm) * 10000.0;
@@ -179,16 +184,12 @@ AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayR
         r.body_fat_gap = fit.gap;
         r.body_fat_vs_target = s.bodyFat - header.target_body_fat;
     }
-
-    double terms = 0;
-    int termCount = 0;
     if (header.item_meals) {
         r.kcal_breakfast_avg = Truncate(s.meal[0]);
         r.kcal_lunch_avg = Truncate(s.meal[1]);
         r.kcal_dinner_avg = Truncate(s.meal[2]);
         r.kcal_snack_avg = Truncate(s.meal[3]);
         r.intake_avg = Truncate(s.meal[4]);
-        double term = 0;
         if (r.intake_avg > 0) {
             const double total = r.intake_avg;
             r.breakfast_share = Truncate(r.kcal_breakfast_avg / total * 100.0);
@@ -198,11 +199,8 @@ AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayR
             if (header.target_intake_kcal > 0) {
                 r.intake_gap = r.intake_avg - header.target_intake_kcal;
                 r.intake_pct = total / header.target_intake_kcal * 100.0;
-                term = r.intake_pct <= 100 ? r.intake_pct : r.intake_pct <= 200 ? 200 - r.intake_pct : 0;
             }
         }
-        terms += term;
-        ++termCount;
     }
     if (header.item_steps && s.steps > 0 && header.target_steps > 0) {
         r.steps_avg = Truncate(s.steps);
@@ -212,60 +210,92 @@ AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayR
     }
     if (header.item_exercise) {
         const int total = Truncate(s.exercise) + r.steps_kcal_avg;
-        double term = 0;
         if (total > 0 && header.target_exercise_kcal > 0) {
             r.exercise_total = total;
             r.exercise_min_avg = Truncate(s.minutes);
             r.exercise_pct = std::min(double(total) / header.target_exercise_kcal * 100.0, 100.0);
             r.exercise_gap = total - header.target_exercise_kcal;
-            term = r.exercise_pct;
         }
-        terms += term;
-        ++termCount;
     }
     if (header.item_temperature)
         r.temperature_avg = s.temperature;
     if (header.item_sleep) {
         r.sleep_avg_min = Truncate(s.sleep);
-        double term = 0;
         if (s.sleep > 0 && header.target_sleep_min > 0) {
             r.sleep_pct = s.sleep / header.target_sleep_min * 100.0;
             r.sleep_gap_min = Truncate(s.sleep - header.target_sleep_min);
-            term = std::min(r.sleep_pct, 100.0);
         }
-        terms += term;
-        ++termCount;
     }
     if (header.item_condition) {
         r.condition_avg = std::uint8_t(Truncate(s.condition));
         if (s.condition > 0)
             r.condition_pct = (6 - s.condition) * 0.2 * 100.0;
     }
-
-    if (termCount > 0) {
-        r.score = terms / termCount;
-        r.grade = r.score >= 95 ? 5 : r.score >= 85 ? 4 : r.score >= 75 ? 3 : r.score >= 65 ? 2 : 1;
-        QString text;
-        bool placed = false;
-        auto place = [&](bool shortOf, const char *first, const char *next) {
-            if (!shortOf)
-                return;
-            text += QString::fromUtf8(placed ? next : first);
-            placed = true;
-        };
-        place(r.intake_pct < 85 && header.item_meals, "食事", "と食事");
-        place(r.exercise_pct < 85 && header.item_exercise, "運動", "と運動");
-        place(r.sleep_pct < 85 && header.item_sleep, "睡眠", "と睡眠");
-        if (placed)
-            r.shortfall_text = text + QStringLiteral("が少ないです");
-        if (r.intake_pct >= 125 && header.item_meals)
-            r.shortfall_text = QStringLiteral("食事が多すぎです。");
-    }
     return r;
 }
 
-AnalysisResult &CurrentAnalysis()
+// The score is the mean of the terms of meals, exercise and sleep, those switched on; a
+// term is 0 for an item without data or target. Intake counts fully up to 100 percent
+// and less the further it goes beyond.
+void Grade(const DiaryHeader &header, AnalysisResult &r)
 {
-    static AnalysisResult result;
-    return result;
+    double terms = 0;
+    int termCount = 0;
+    if (header.item_meals) {
+        terms += r.intake_pct <= 100 ? r.intake_pct : r.intake_pct <= 200 ? 200 - r.intake_pct : 0;
+        ++termCount;
+    }
+    if (header.item_exercise) {
+        terms += r.exercise_pct;
+        ++termCount;
+    }
+    if (header.item_sleep) {
+        terms += std::min(r.sleep_pct, 100.0);
+        ++termCount;
+    }
+    if (termCount == 0)
+        return;
+
+    r.score = terms / termCount;
+    r.grade = r.score >= 95 ? 5 : r.score >= 85 ? 4 : r.score >= 75 ? 3 : r.score >= 65 ? 2 : 1;
+    QString text;
+    bool placed = false;
+    auto place = [&](bool shortOf, const char *first, const char *next) {
+        if (!shortOf)
+            return;
+        text += QString::fromUtf8(placed ? next : first);
+        placed = true;
+    };
+    place(r.intake_pct < 85 && header.item_meals, "食事", "と食事");
+    place(r.exercise_pct < 85 && header.item_exercise, "運動", "と運動");
+    place(r.sleep_pct < 85 && header.item_sleep, "睡眠", "と睡眠");
+    if (placed)
+        r.shortfall_text = text + QStringLiteral("が少ないです");
+    if (r.intake_pct >= 125 && header.item_meals)
+        r.shortfall_text = QStringLiteral("食事が多すぎです。");
+}
+
+} // namespace
+
+std::string PeriodKeyOf(std::string_view dateKey, AnalysisPeriod period)
+{
+    switch (period) {
+    case kPeriodDay: return std::string(dateKey);
+    case kPeriodWeek: return GetWeekStart(dateKey);
+    case kPeriodMonth: return std::string(dateKey.substr(0, 6));
+    case kPeriodYear: return std::string(dateKey.substr(0, 4));
+    default: return {};
+    }
+}
+
+AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayRecord> &days, int selectedLine,
+                               const QDate &calendarDate, AnalysisPeriod periodKind, std::string &periodKey,
+                               bool systemCheck2)
+{
+    const int index = AnalysedDay(days, selectedLine, calendarDate);
+    if (index < 0)
+        return AnalysisResult();
+    AnalysisResult r = RateMeasures(header, GatherPeriod(days, index, periodKind, periodKey), systemCheck2);
+    Grade(header, r);
+    return r;
 }

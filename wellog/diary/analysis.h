@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QDate>
@@ -20,6 +21,17 @@ enum AnalysisPeriod : std::uint8_t {
     kPeriodYear = 3,
     kPeriodRebuild = 99,  // accumulates nothing
 };
+
+// Week, month and year are chosen in the period picker; a day is the day list's line.
+constexpr bool IsPickedPeriod(int period)
+{
+    return period == kPeriodWeek || period == kPeriodMonth || period == kPeriodYear;
+}
+
+// The key of the period that holds the day dateKey ("YYYYMMDD"): the date key of the
+// week's Sunday, "YYYYMM", "YYYY", or for a day the date key itself. Empty for
+// kPeriodRebuild and for a week of a key that is no date.
+std::string PeriodKeyOf(std::string_view dateKey, AnalysisPeriod period);
 
 struct AnalysisResult
 {
@@ -71,8 +83,5 @@ struct AnalysisResult
 // and its key ("YYYYMMDD" of the week's Sunday, "YYYYMM", "YYYY"; for a day the analysed
 // day's key is stored into it) and "SystemCheck2".
 AnalysisResult ComputeAnalysis(const DiaryHeader &header, const std::vector<DayRecord> &days, int selectedLine,
-                               const QDate &calendarDate, std::uint8_t periodKind, std::string &periodKey,
+                               const QDate &calendarDate, AnalysisPeriod periodKind, std::string &periodKey,
                                bool systemCheck2);
-
-// The program's one analysis result, read by the panels, printing and the blog images.
-AnalysisResult &CurrentAnalysis();

@@ -138,11 +138,6 @@ QDate DiaryKeyDate(std::string_view key)
     return ParseDateKey(key, date) ? QDate(date.year, date.month, date.day) : QDate();
 }
 
-std::string DiaryWeekStart(std::string_view key)
-{
-    return GetWeekStart(key);
-}
-
 int DayListLineHeight(int ascent)
 {
     return std::max(ascent + 7, 18);

@@ -29,11 +29,9 @@ struct DayListColumns
 };
 DayListColumns ComputeDayListColumns(int ascent);
 // Date keys for the windows (which cannot see the model's date helpers beside the
-// calendar's): the key of a date, the date of a key (invalid when it is none) and the
-// key of the Sunday that starts its week.
+// calendar's): the key of a date and the date of a key (invalid when it is none).
 std::string DiaryDateKey(const QDate &date);
 QDate DiaryKeyDate(std::string_view key);
-std::string DiaryWeekStart(std::string_view key);
 
 // The fixed height of a line.
 int DayListLineHeight(int ascent);

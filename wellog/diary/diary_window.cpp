@@ -26,6 +26,7 @@
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/diary/bulk_copy_ui.h"
 #include "wellog/diary/day_list_widget.h"
+#include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/palette.h"
 #include "wellog/shell/commands.h"
 #include "wellog/shell/startup.h"
@@ -43,12 +44,6 @@ enum ComboId { kChartCombo = 100, kPeriodCombo = 101, kPeriodPicker = 102, kGrap
 
 const char *const kNeedUserText = "ユーザーを開くか、新規作成してください。";
 
-DiaryPanelPainter &PanelPainter()
-{
-    static DiaryPanelPainter painter;
-    return painter;
-}
-
 CharacterWindowFactory &CharacterFactory()
 {
     static CharacterWindowFactory factory;
@@ -63,6 +58,12 @@ void StoreSetting(const char *name, int value)
 std::string KeyOfDate(const QDate &date)
 {
     return DiaryDateKey(date);
+}
+
+// The month graph is picked by month, the year graph by year.
+AnalysisPeriod GraphPickerPeriod(int span)
+{
+    return span == 0 ? kPeriodMonth : kPeriodYear;
 }
 
 // "IDD_GUIDE": the hint about switching the analysis view; modeless.
@@ -104,17 +105,12 @@ private:
 
 }  // namespace
 
-void SetDiaryPanelPainter(DiaryPanelPainter painter)
-{
-    PanelPainter() = std::move(painter);
-}
-
 void SetCharacterWindowFactory(CharacterWindowFactory factory)
 {
     CharacterFactory() = std::move(factory);
 }
 
-DiaryLayout ComputeDiaryLayout(int a, QSize window, int L, int comboHeight)
+DiaryLayout ComputeDiaryLayout(int a, QSize window, int L)
 {
     const int u = a < 17 ? 16 : a;
     const int v = a < 17 ? 8 : a / 2;
@@ -132,10 +128,9 @@ DiaryLayout ComputeDiaryLayout(int a, QSize window, int L, int comboHeight)
     layout.combos[kGraph2] = QRect(15 * v + 6, graphTop, 12 * v, 20 * u);
     layout.combos[kSpanCombo] = QRect(27 * v + 8, graphTop, 12 * v, 20 * u);
     layout.combos[kGraphPicker] = QRect(39 * v + 10, graphTop, 13 * v, 20 * u);
-    const int panelTop = top + comboHeight + 4;
-    layout.areas.panel = QRect(QPoint(L + 7, panelTop), QPoint(W - 8, layout.list.bottom()));
-    const int graphsTop = graphTop + comboHeight + 4;
-    layout.areas.graphs = QRect(QPoint(4, graphsTop), QPoint(W - 8, H - 6));
+    layout.areas.panel = QRect(L + 2, 2 * a + 5, W - L - 4, listHeight + 4);
+    const int graphsTop = 2 * a + listHeight + 12;
+    layout.areas.graphs = QRect(4, graphsTop, W - 8, H - graphsTop - 4);
     return layout;
 }
 
@@ -147,7 +142,6 @@ DiaryWindow::DiaryWindow(QWidget *parent) : QWidget(parent)
     m_owner = m_defaultOwner.get();
 
     Diary().Reset();
-    CurrentAnalysis() = AnalysisResult();
     // The list, its header and the panels are sized from the ascent of the window's font;
     // below 16 pixels the dates of the list would no longer fit their column.
     m_ascent = std::max(QFontMetrics(font()).ascent(), 16);
@@ -263,7 +257,7 @@ int DiaryWindow::ListBaseWidth() const
 
 DiaryLayout DiaryWindow::Layout() const
 {
-    return ComputeDiaryLayout(m_ascent, size(), ListBaseWidth(), m_combos.at(kChartCombo)->sizeHint().height());
+    return ComputeDiaryLayout(m_ascent, size(), ListBaseWidth());
 }
 
 int DiaryWindow::DayCount() const
@@ -353,18 +347,7 @@ void DiaryWindow::paintEvent(QPaintEvent *)
     data.exercise = header.item_exercise;
     PaintDayListHeader(painter, data, m_colors);
 
-    if (PanelPainter()) {
-        PanelPainter()(painter, *this, layout.areas);
-    } else {
-        // The analysis panels and line graphs are drawn here once they exist.
-        for (const QRect &area : {layout.areas.panel, layout.areas.graphs}) {
-            if (area.width() <= 0 || area.height() <= 0)
-                continue;
-            painter.fillRect(area, Qt::white);
-            painter.setPen(QApplication::palette().color(QPalette::Dark));
-            painter.drawRect(area.adjusted(0, 0, -1, -1));
-        }
-    }
+    PaintDiaryPanels(painter, *this, layout.areas);
 
     if (!m_painted) {
         m_painted = true;
@@ -397,8 +380,8 @@ bool DiaryWindow::NeedUser(const char *caption)
 
 void DiaryWindow::Analyse()
 {
-    CurrentAnalysis() = ComputeAnalysis(Diary().Header(), Diary().Days(), SelectedLine(), CalendarDate(),
-                                        std::uint8_t(m_choices.periodKind), m_choices.periodKey,
+    m_analysis = ComputeAnalysis(Diary().Header(), Diary().Days(), SelectedLine(), CalendarDate(),
+                                        m_choices.periodKind, m_choices.periodKey,
                                         ProgramSwitches().StepsAsExercise());
 }
 
@@ -461,8 +444,6 @@ void DiaryWindow::FillPeriodPicker()
 {
     QComboBox *picker = m_combos[kPeriodPicker];
     picker->clear();
-    if (m_choices.periodKind < 1 || m_choices.periodKind > 3)
-        return;
     for (const PickerEntry &entry : PeriodPickerEntries(Diary().Days(), m_choices.periodKind, m_choices.periodKey)) {
         picker->addItem(entry.text, QString::fromStdString(entry.key));
         if (entry.selected)
@@ -476,8 +457,7 @@ void DiaryWindow::FillGraphPicker()
     picker->clear();
     if (m_choices.span != 0 && m_choices.span != 1)
         return;
-    const int kind = m_choices.span == 0 ? 2 : 3;
-    for (const PickerEntry &entry : PeriodPickerEntries(Diary().Days(), kind, m_choices.graphKey)) {
+    for (const PickerEntry &entry : PeriodPickerEntries(Diary().Days(), GraphPickerPeriod(m_choices.span), m_choices.graphKey)) {
         picker->addItem(entry.text, QString::fromStdString(entry.key));
         if (entry.selected)
             picker->setCurrentIndex(picker->count() - 1);
@@ -493,33 +473,20 @@ void DiaryWindow::ChartKindChanged(int index)
     StoreSetting("ANALYZE1", index);
 }
 
-void DiaryWindow::PeriodKindChanged(int kind)
+void DiaryWindow::PeriodKindChanged(int index)
 {
-    if (Diary().DayCount() == 0 || kind == m_choices.periodKind)
+    const auto period = AnalysisPeriod(index);
+    if (Diary().DayCount() == 0 || period == m_choices.periodKind)
         return;
-    m_choices.periodKind = kind;
-    StoreSetting("ANALYZE2", kind);
-    const std::string key = CalendarKey();
+    m_choices.periodKind = period;
+    StoreSetting("ANALYZE2", period);
     QComboBox *picker = m_combos[kPeriodPicker];
-    switch (kind) {
-    case 0:
+    if (period == kPeriodDay) {
         m_choices.periodKey.clear();
         picker->clear();
         picker->setEnabled(false);
-        break;
-    case 1:
-        m_choices.periodKey = DiaryWeekStart(key);
-        break;
-    case 2:
-        m_choices.periodKey = key.substr(0, 6);
-        break;
-    case 3:
-        m_choices.periodKey = key.substr(0, 4);
-        break;
-    default:
-        break;
-    }
-    if (kind >= 1 && kind <= 3) {
+    } else if (IsPickedPeriod(period)) {
+        m_choices.periodKey = PeriodKeyOf(CalendarKey(), period);
         picker->setEnabled(true);
         FillPeriodPicker();
     }
@@ -592,7 +559,7 @@ void DiaryWindow::SpanChanged(int span)
     const std::string key = CalendarKey();
     QComboBox *picker = m_combos[kGraphPicker];
     if (span == 0 || span == 1) {
-        m_choices.graphKey = key.substr(0, span == 0 ? 6 : 4);
+        m_choices.graphKey = PeriodKeyOf(key, GraphPickerPeriod(span));
         picker->setEnabled(true);
         FillGraphPicker();
     } else {
@@ -623,10 +590,10 @@ void DiaryWindow::SetUpControls()
     m_combos[kPeriodPicker]->clear();
     m_combos[kSpanCombo]->clear();
     m_combos[kGraphPicker]->clear();
-    m_choices.periodKind = 99;
+    m_choices.periodKind = kPeriodRebuild;
     PeriodKindChanged(periodKind);
     if (!records)
-        m_choices.periodKind = periodKind;
+        m_choices.periodKind = AnalysisPeriod(periodKind);
 
     const int savedSpan = ReadSettingInt(1, "LINEGRAPH3", 99);
     const int item1 = ReadSettingInt(1, "LINEGRAPH1", 0);
@@ -667,13 +634,7 @@ void DiaryWindow::SelectionFollowUp(bool forced)
         m_calendar->SetDate(date);
     const std::string key = KeyOfDate(date);
 
-    std::string periodKey;
-    switch (m_choices.periodKind) {
-    case 1: periodKey = DiaryWeekStart(key); break;
-    case 2: periodKey = key.substr(0, 6); break;
-    case 3: periodKey = key.substr(0, 4); break;
-    default: break;
-    }
+    const std::string periodKey = IsPickedPeriod(m_choices.periodKind) ? PeriodKeyOf(key, m_choices.periodKind) : std::string();
     if (!periodKey.empty() && periodKey != m_choices.periodKey) {
         m_choices.periodKey = periodKey;
         QComboBox *picker = m_combos[kPeriodPicker];
@@ -683,7 +644,7 @@ void DiaryWindow::SelectionFollowUp(bool forced)
     }
 
     if (m_choices.graphItem1 || m_choices.graphItem2) {
-        const std::string graphKey = key.substr(0, m_choices.span == 0 ? 6 : 4);
+        const std::string graphKey = PeriodKeyOf(key, GraphPickerPeriod(m_choices.span));
         if (graphKey != m_choices.graphKey) {
             m_choices.graphKey = graphKey;
             QComboBox *picker = m_combos[kGraphPicker];
@@ -845,8 +806,8 @@ void DiaryWindow::AfterEdit(int result)
     const DiaryHeader &header = Diary().Header();
     if (result > 0 && result <= Diary().DayCount() && (header.item_meals || header.item_exercise || header.item_sleep))
         CreateModalDialog(this, QStringLiteral("IDD_HANTEI"), result - 1);
-    if (m_choices.periodKind == 1)
-        m_choices.periodKey = DiaryWeekStart(CalendarKey());
+    if (m_choices.periodKind == kPeriodWeek)
+        m_choices.periodKey = PeriodKeyOf(CalendarKey(), kPeriodWeek);
     m_list->Rebuild();
     if (result > 0 && result <= Diary().DayCount())
         m_list->SelectLine(result - 1);
@@ -979,7 +940,7 @@ void DiaryWindow::ResetToNoUser()
     m_list->Rebuild();
     m_list->SelectLine(0);
     HandRecordsToCalendar();
-    CurrentAnalysis() = AnalysisResult();
+    m_analysis = AnalysisResult();
     SetTitle(ProgramTitle());
     update();
 }

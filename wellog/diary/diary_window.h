@@ -14,22 +14,20 @@
 
 #include "controls/calendar.h"
 #include "platform/owner.h"
+#include "wellog/diary/analysis.h"
 
 class QComboBox;
 class QMenu;
 class DayListWidget;
 class DiaryWindow;
 
-// Where the analysis panels and the line graphs are drawn. The diary window draws its
-// frame, the day list header and the combo boxes; the panels (report, radar chart, BMI
-// chart) and the graphs are drawn by the painter installed here, in the two areas.
+// Where the analysis panel (report, radar chart, BMI chart) and the line graphs are drawn.
+// The combo boxes of both lie over the top band of their area.
 struct DiaryPanelAreas
 {
-    QRect panel;   // right of the list, under the chart and period combos
-    QRect graphs;  // under the list and the graph combos
+    QRect panel;   // from (L + 2, 2a + 5), as wide as the window less the list and 4, as high as the list plus 4
+    QRect graphs;  // from 2a + list height + 12 to 4 above the bottom, 4 in from both sides
 };
-using DiaryPanelPainter = std::function<void(QPainter &painter, const DiaryWindow &window, const DiaryPanelAreas &areas)>;
-void SetDiaryPanelPainter(DiaryPanelPainter painter);
 
 // The character window (made by the coaching windows once they exist): created owned by
 // the diary window, nullptr when there is none to make.
@@ -44,14 +42,14 @@ struct DiaryLayout
     std::map<int, QRect> combos;  // by control id; the height is the drop-down height
     DiaryPanelAreas areas;
 };
-DiaryLayout ComputeDiaryLayout(int ascent, QSize window, int listBaseWidth, int comboHeight);
+DiaryLayout ComputeDiaryLayout(int ascent, QSize window, int listBaseWidth);
 
 // The state of the window's choices, kept in the per-user settings "ANALYZE1", "ANALYZE2",
 // "LINEGRAPH1", "LINEGRAPH2" and "LINEGRAPH3".
 struct DiaryChoices
 {
     int chartKind = 0;    // 0 report, 1 radar chart, 2 BMI chart
-    int periodKind = 0;   // 0 day, 1 week, 2 month, 3 year
+    AnalysisPeriod periodKind = kPeriodDay;
     std::string periodKey;
     int graphItem1 = 0, graphItem2 = 0;
     int span = 99;        // 0 month, 1 year, 2..13 30..360 days, 99 none
@@ -105,6 +103,8 @@ public:
     DayListWidget *DayList() const { return m_list; }
     QComboBox *Combo(int id) const;
     const DiaryChoices &Choices() const { return m_choices; }
+    // The analysis of the chosen period, as the panels show it.
+    const AnalysisResult &Analysis() const { return m_analysis; }
     const QList<QColor> &Colors() const { return m_colors; }
     int Ascent() const { return m_ascent; }
     // The list's base width, widened by the scroll bar while it shows.
@@ -177,6 +177,7 @@ private:
     QList<QColor> m_colors;
     int m_ascent = 13;
     DiaryChoices m_choices;
+    AnalysisResult m_analysis;
     QString m_title;
     QStringList m_titleSteps;
     QTimer m_titleTimer;

@@ -2,7 +2,6 @@
 
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "wellog/users/date_steps.h"
 
 namespace {
 
@@ -51,23 +50,14 @@ std::uint8_t Byte(int value)
     return std::uint8_t(value & 0xFF);
 }
 
-std::string PeriodKey(const DayRecord &d, int kind)
-{
-    switch (kind) {
-    case 1: return GetWeekStart(d.DateKey());
-    case 2: return std::string(d.DateKey().substr(0, 6));
-    case 3: return std::string(d.DateKey().substr(0, 4));
-    default: return {};
-    }
-}
-
-QString PickerText(const std::string &key, int kind)
+QString PickerText(const std::string &key, AnalysisPeriod period)
 {
     const QString k = QString::fromLatin1(key.data(), qsizetype(key.size()));
-    switch (kind) {
-    case 1: return k.mid(2, 2) + QLatin1Char('/') + k.mid(4, 2) + QLatin1Char('/') + k.mid(6, 2) + QStringLiteral("～");
-    case 2: return k.left(4) + QStringLiteral("年") + k.mid(4, 2) + QStringLiteral("月");
-    case 3: return k.left(4) + QStringLiteral("年");
+    switch (period) {
+    case kPeriodWeek:
+        return k.mid(2, 2) + QLatin1Char('/') + k.mid(4, 2) + QLatin1Char('/') + k.mid(6, 2) + QStringLiteral("～");
+    case kPeriodMonth: return k.left(4) + QStringLiteral("年") + k.mid(4, 2) + QStringLiteral("月");
+    case kPeriodYear: return k.left(4) + QStringLiteral("年");
     default: return {};
     }
 }
@@ -111,34 +101,37 @@ int ThemeSetting()
     return theme >= 0 && theme < kThemeCount ? theme : kDefaultTheme;
 }
 
-std::vector<PickerEntry> PeriodPickerEntries(const std::vector<DayRecord> &days, int kind, std::string_view currentKey)
+std::vector<PickerEntry> PeriodPickerEntries(const std::vector<DayRecord> &days, AnalysisPeriod period,
+                                             std::string_view currentKey)
 {
     std::vector<PickerEntry> entries;
+    if (!IsPickedPeriod(period))
+        return entries;
     std::string previous;
     for (const DayRecord &d : days) {
-        std::string key = PeriodKey(d, kind);
+        std::string key = PeriodKeyOf(d.DateKey(), period);
         if (key.empty() || key == previous)
             continue;
         previous = key;
         const bool selected = key == currentKey;
-        entries.push_back({key, PickerText(key, kind), selected});
+        entries.push_back({key, PickerText(key, period), selected});
     }
     return entries;
 }
 
-std::string PickerKeyFromText(int kind, const QString &text)
+std::string PickerKeyFromText(AnalysisPeriod period, const QString &text)
 {
     const std::string bytes = ToCp932(text);
-    switch (kind) {
-    case 1:
+    switch (period) {
+    case kPeriodWeek:
         if (bytes.size() != 10)
             return {};
         return "20" + bytes.substr(0, 2) + bytes.substr(3, 2) + bytes.substr(6, 2);
-    case 2:
+    case kPeriodMonth:
         if (bytes.size() != 10)
             return {};
         return bytes.substr(0, 4) + bytes.substr(6, 2);
-    case 3:
+    case kPeriodYear:
         if (bytes.size() != 6)
             return {};
         return bytes.substr(0, 4);

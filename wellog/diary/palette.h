@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "wellog/diary/analysis.h"
 #include "wellog/users/diary_file.h"
 
 // The diary window's 60-entry palette built from one of 20 colour themes, and the data
@@ -38,14 +39,30 @@ bool IsReservedPaletteEntry(int index);
 // The theme of the setting "SYSCOLOR" (user scope), default 7.
 int ThemeSetting();
 
-// Palette roles shared by the panels.
+// What the entries of the palette are drawn for. A role of several entries names the first.
 enum PaletteRole : int {
-    kStripe = 31,
+    kAxisStrip = 5,       // the BMI chart's axis strips (computed from theme colour B)
+    kRadarArea = 6,       // the radar chart's value area (computed from theme colour B)
+    kCrossHair = 8,       // the BMI chart's cross-hair, 8..10, and its marker
+    kStripe = 31,         // the faint stripes of the list lines
     kNormalText = 32,
-    kLevel0 = 36,  // evaluation levels 0..4 use 36..40
-    kSelection = 47,
+    kRing150 = 33,        // the radar chart's rings of 150, 100 and 50 percent: 33..35
+    kLevel0 = 36,         // evaluation levels 0..4 use 36..40
+    kOutline = 41,        // theme colour B less 20: the radar outline, the BMI curves and frame
+    kBelowTarget = 43,    // blue: below target, the start figure, graph item 1, chart texts
+    kAboveTarget = 44,    // pink: above target, the goal figure, graph item 2
+    kThemeA = 45,         // graph strips, ticks and the today line
+    kThemeB = 46,         // the panels' rules, bars, arrows and frames
+    kSelection = 47,      // theme colour C
+    kProgressInk = 48,    // orange: the planned weight line, the character's progress overlay
+    kCurrentWeight = 49,  // green: the current weight figure
+    kBmiZone0 = 50,       // the BMI zones thin, normal, somewhat overweight, overweight: 50..53
+    kBmiText = 54,
     kSunday = 55,
     kSaturday = 56,
+    kMarkGood = 57,       // the radar chart's rating marks: on target, low, high
+    kMarkLow = 58,
+    kMarkHigh = 59,
 };
 
 // One entry of the period picker or of the graph picker.
@@ -55,11 +72,12 @@ struct PickerEntry
     QString text;     // "07/02/04～", "2007年02月", "2007年"
     bool selected = false;
 };
-// kind: 1 week, 2 month, 3 year. One entry per distinct period in day order; the entry
-// whose key equals currentKey is selected.
-std::vector<PickerEntry> PeriodPickerEntries(const std::vector<DayRecord> &days, int kind, std::string_view currentKey);
+// One entry per distinct week, month or year in day order; the entry whose key equals
+// currentKey is selected. A day has no picker entries.
+std::vector<PickerEntry> PeriodPickerEntries(const std::vector<DayRecord> &days, AnalysisPeriod period,
+                                             std::string_view currentKey);
 // The key of a chosen picker text; empty when its length (in CP932 bytes) is unexpected.
-std::string PickerKeyFromText(int kind, const QString &text);
+std::string PickerKeyFromText(AnalysisPeriod period, const QString &text);
 
 // The chart kinds, period kinds, line-graph items and graph spans offered by the window.
 QStringList ChartKindNames();      // "レポート", "ﾚｰﾀﾞｰﾁｬｰﾄ", "BMIﾁｬｰﾄ"

@@ -20,7 +20,6 @@
 #include "support/test_env.h"
 #include "wellog/coaching/character_window.h"
 #include "wellog/coaching/transparency_dialog.h"
-#include "wellog/diary/diary_panels_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/diary_fixture.h"
 #include "wellog/resources/pictures_renderer.h"
@@ -412,7 +411,6 @@ TEST(CharacterScreenshot, SampleUserWithTheCharacter)
     }
     world.Owner().SetLenient(true);
     RegisterProgramPictures();
-    InstallDiaryPanels();
     RegisterCharacterWindows(&world.Owner());
     SetRegistryValue("POCOPOCO", "1", 1);
     SetRegistryValue("POCO X", "1020", 1);

@@ -25,7 +25,7 @@ DayRecord Meals(const char *key, int intake)
     return d;
 }
 
-AnalysisResult Analyse(const DiaryHeader &h, const std::vector<DayRecord> &days, std::uint8_t kind, std::string key,
+AnalysisResult Analyse(const DiaryHeader &h, const std::vector<DayRecord> &days, AnalysisPeriod kind, std::string key,
                        int line = 0, bool stepsCount = false)
 {
     return ComputeAnalysis(h, days, line, QDate(), kind, key, stepsCount);
@@ -155,4 +155,28 @@ TEST(Analysis, PeriodsTakeTheirOwnDays)
     EXPECT_DOUBLE_EQ(61.0, Analyse(h, days, kPeriodMonth, "200702").weight_avg);
     EXPECT_DOUBLE_EQ(80.0, Analyse(h, days, kPeriodWeek, "20061231").weight_avg);
     EXPECT_DOUBLE_EQ(65.0, Analyse(h, days, kPeriodWeek, "20070128").weight_avg);  // Wed 31 Jan and Thu 1 Feb
+}
+
+TEST(Analysis, PeriodKeyOfADay)
+{
+    const struct
+    {
+        const char *name;
+        const char *dateKey;
+        AnalysisPeriod period;
+        const char *key;
+    } rows[] = {
+        {"a day is its own key", "20070207", kPeriodDay, "20070207"},
+        {"a week starts on its Sunday", "20070207", kPeriodWeek, "20070204"},
+        {"a Sunday starts its own week", "20070204", kPeriodWeek, "20070204"},
+        {"a week reaches back into the old year", "20070103", kPeriodWeek, "20061231"},
+        {"a week of a key that is no date", "20070231", kPeriodWeek, ""},
+        {"a month", "20070228", kPeriodMonth, "200702"},
+        {"a year", "20071231", kPeriodYear, "2007"},
+        {"rebuilding has no period", "20070207", kPeriodRebuild, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.key, PeriodKeyOf(row.dateKey, row.period));
+    }
 }

@@ -39,25 +39,25 @@ TEST(Palette, PickerEntriesOnePerPeriodWithTheirKeys)
 {
     const std::vector<DayRecord> days = {Day("20070204"), Day("20070207"), Day("20070211"), Day("20070301"),
                                          Day("20080105")};
-    const auto weeks = PeriodPickerEntries(days, 1, "20070204");
+    const auto weeks = PeriodPickerEntries(days, kPeriodWeek, "20070204");
     ASSERT_EQ(4u, weeks.size());
     EXPECT_EQ(QStringLiteral("07/02/04～"), weeks[0].text);
     EXPECT_TRUE(weeks[0].selected);
     EXPECT_EQ("20070225", weeks[2].key);
-    EXPECT_EQ("20070204", PickerKeyFromText(1, weeks[0].text));
+    EXPECT_EQ("20070204", PickerKeyFromText(kPeriodWeek, weeks[0].text));
 
-    const auto months = PeriodPickerEntries(days, 2, "200703");
+    const auto months = PeriodPickerEntries(days, kPeriodMonth, "200703");
     ASSERT_EQ(3u, months.size());
     EXPECT_EQ(QStringLiteral("2007年03月"), months[1].text);
     EXPECT_TRUE(months[1].selected && !months[0].selected);
-    EXPECT_EQ("200703", PickerKeyFromText(2, months[1].text));
+    EXPECT_EQ("200703", PickerKeyFromText(kPeriodMonth, months[1].text));
 
-    const auto years = PeriodPickerEntries(days, 3, "");
+    const auto years = PeriodPickerEntries(days, kPeriodYear, "");
     ASSERT_EQ(2u, years.size());
     EXPECT_EQ(QStringLiteral("2008年"), years[1].text);
-    EXPECT_EQ("2008", PickerKeyFromText(3, years[1].text));
-    EXPECT_EQ("", PickerKeyFromText(3, QStringLiteral("2008")));   // unexpected lengths are ignored
-    EXPECT_EQ("", PickerKeyFromText(1, QStringLiteral("07/02/04")));
+    EXPECT_EQ("2008", PickerKeyFromText(kPeriodYear, years[1].text));
+    EXPECT_EQ("", PickerKeyFromText(kPeriodYear, QStringLiteral("2008")));   // unexpected lengths are ignored
+    EXPECT_EQ("", PickerKeyFromText(kPeriodWeek, QStringLiteral("07/02/04")));
 }
 
 TEST(Palette, OfferedGraphItemsFollowTheInputItems)
