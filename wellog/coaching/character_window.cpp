@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kPictureSide = 300;
-constexpr int kOverlayInk = 48;
 
 Owner *g_characterOwner = nullptr;
 
@@ -91,7 +90,7 @@ void CharacterPicture::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setFont(MakeFont(12, 24, QStringLiteral("Arial"), FontBold | FontItalic));
-    const PaletteColor ink = BuildPalette(ThemeSetting())[kOverlayInk];
+    const PaletteColor ink = BuildPalette(ThemeSetting())[kProgressInk];
     const QColor inkColor(ink.r, ink.g, ink.b);
     OutlinedText(painter, 5, 2, m_overlay->progress, inkColor);
     OutlinedText(painter, 5, 26, m_overlay->step, inkColor);

@@ -12,21 +12,14 @@ using panel::Entry;
 
 void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log)
 {
-    if (area.width() < 8 || area.height() < 8)
+    const panel::Frame frame(painter, area, data, QStringLiteral("B M I C h a r t"), log);
+    if (!frame.Drawn())
         return;
-    static const DiaryHeader kNoHeader;
-    static const AnalysisResult kNoAnalysis;
-    const DiaryHeader &hd = data.header ? *data.header : kNoHeader;
-    const AnalysisResult &a = data.analysis ? *data.analysis : kNoAnalysis;
+    const DiaryHeader &hd = frame.Header();
+    const AnalysisResult &a = frame.Analysis();
     const QList<QColor> &pal = data.palette;
-    const int v = area.width(), P = area.height();
+    const int v = frame.Width(), P = frame.Height();
     const bool records = data.dayCount > 0;
-
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.setClipRect(0, 0, v, P);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    panel::DrawFrameAndTitle(painter, v, P, data.ascent, QStringLiteral("B M I C h a r t"), pal, log);
 
     const QString zeros(48, QLatin1Char('0'));
     const BmiLayout L = ComputeBmiLayout(v, P, data.ascent, hd.height_cm, a.weight_avg,
@@ -41,7 +34,7 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
     const int left = L.left, top = L.top, right = L.right, bottom = L.bottom;
     const int Nw = L.Nw, Nh = L.Nh, B = L.heightBase;
 
-    painter.fillRect(QRect(left, top, Nw, Nh), Entry(pal, 53));
+    painter.fillRect(QRect(left, top, Nw, Nh), Entry(pal, kBmiZone0 + 3));
     painter.setClipRect(QRect(left, top, Nw, Nh));
 
     // The zones under the curves of BMI 20, 24 and 26.5; the band above the last keeps
@@ -59,11 +52,11 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
     for (int q = 2; q >= 0; --q) {
         QPolygon zone = curves[q];
         zone << QPoint(zone.last().x(), bottom + 10) << QPoint(left, bottom + 10);
-        painter.setBrush(Entry(pal, 50 + q));
+        painter.setBrush(Entry(pal, kBmiZone0 + q));
         painter.drawPolygon(zone);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Entry(pal, 41), 1));
+    painter.setPen(QPen(Entry(pal, kOutline), 1));
     for (const QPolygon &curve : curves)
         painter.drawPolyline(curve);
 
@@ -72,11 +65,11 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
         int x, y;
         BmiMarker(L, hd.height_cm, a.weight_avg, m, x, y);
         for (int i = 0; i < 3; ++i) {
-            const QColor c = Entry(pal, 8 + i);
+            const QColor c = Entry(pal, kCrossHair + i);
             Line(painter, x - 1 + i, top, x - 1 + i, bottom - 1, c);
             Line(painter, left, y - 1 + i, right, y - 1 + i, c);
         }
-        const QColor fills[3] = {Entry(pal, 9), Entry(pal, 8), Qt::white};
+        const QColor fills[3] = {Entry(pal, kCrossHair + 1), Entry(pal, kCrossHair), Qt::white};
         for (int i = 0; i < 3; ++i) {
             painter.setPen(fills[i]);
             painter.setBrush(fills[i]);
@@ -86,16 +79,16 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
     }
 
     // The axes.
-    FillBox(painter, left + 1, top + 1, left + m, bottom, Entry(pal, 5));
-    FillBox(painter, left + m, bottom - m, right, bottom, Entry(pal, 5));
-    const QColor line = Entry(pal, 41);
+    FillBox(painter, left + 1, top + 1, left + m, bottom, Entry(pal, kAxisStrip));
+    FillBox(painter, left + m, bottom - m, right, bottom, Entry(pal, kAxisStrip));
+    const QColor line = Entry(pal, kOutline);
     Line(painter, left, top, left, bottom, line);
     Line(painter, left + m, top, left + m, bottom - m, line);
     Line(painter, left, top, left + Nw - 1, top, line);
     Line(painter, left + m, bottom - m - 1, left + Nw, bottom - m - 1, line);
     Line(painter, left, bottom - 1, left + Nw, bottom - 1, line);
     Line(painter, left + Nw - 1, top, left + Nw - 1, bottom - 1, line);
-    const QColor number = Entry(pal, 43);
+    const QColor number = Entry(pal, kBelowTarget);
     auto centred = [&](int x, int y, const QString &text) {
         DoubleText(painter, log, x - fm.horizontalAdvance(text) / 2, y, text, number);
     };
@@ -123,7 +116,7 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
 
     // The five lines about the weight and the legend of the zones.
     if (fm.horizontalAdvance(QString(28, QLatin1Char('0'))) < v && data.userOpen && a.weight_avg > 0) {
-        const QColor ink = Entry(pal, 54);
+        const QColor ink = Entry(pal, kBmiText);
         QStringList lines;
         lines << QString::asprintf("体    重 %.1lfkg", a.weight_avg);
         lines << QString::fromUtf8("判　　定 ") + BmiClassName(BmiClass(a.bmi)) + QString::asprintf(" (%.1lf)", a.bmi);
@@ -142,8 +135,7 @@ void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, P
             DoubleText(painter, log, x, y, label, Qt::black);
             const int g = fm.height();
             FillBox(painter, x - g - 25, y, x - 25, y + g, line);
-            FillBox(painter, x - g - 24, y + 1, x - 26, y + g - 1, Entry(pal, 53 - n));
+            FillBox(painter, x - g - 24, y + 1, x - 26, y + g - 1, Entry(pal, kBmiZone0 + 3 - n));
         }
     }
-    painter.restore();
 }

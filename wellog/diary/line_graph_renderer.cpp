@@ -95,14 +95,14 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
     const QFontMetrics base(panel::GothicFont(8, 16));
     const int m = base.horizontalAdvance(QStringLiteral("000"));
     const int n = base.height();
-    const QColor strip = Entry(pal, 45);
+    const QColor strip = Entry(pal, kThemeA);
     painter.fillRect(0, 0, d, e, Qt::white);
     FillBox(painter, 0, 0, m, e, strip);
     FillBox(painter, 0, e - n, d, e, strip);
     FillBox(painter, d - m, 0, d, e, strip);
     FillBox(painter, 0, 0, d, p, strip);
 
-    const QColor color1 = Entry(pal, 43), color2 = Entry(pal, 44), planColor = Entry(pal, 48);
+    const QColor color1 = Entry(pal, kBelowTarget), color2 = Entry(pal, kAboveTarget), planColor = Entry(pal, kProgressInk);
     LegendBox(painter, log, QRect(QPoint(d - 20 * a - m, 3), QPoint(d - 14 * a - m - 1, p - 4)),
               QString::fromUtf8("予定体重"), d - 17 * a - m + 10, d - 15 * a - m + 10, p, planColor);
     LegendBox(painter, log, QRect(QPoint(d - 13 * a - m, 3), QPoint(d - 7 * a - m - 1, p - 4)), GraphItemName(g.item1),

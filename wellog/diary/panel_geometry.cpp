@@ -52,48 +52,49 @@ int PanelTitleWidth(int ascent)
     return ascent <= 18 ? 9 : ascent * 8 / 18;
 }
 
-ReportLayout ComputeReportLayout(int v, int P, int ascent, const std::function<int(int f)> &zerosWidth)
+ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::function<int(int f)> &zerosWidth)
 {
     ReportLayout l;
-    l.v = v;
-    l.P = P;
-    l.t = PanelTitleWidth(ascent);
-    l.T = 2 * l.t;
-    const int E = 17 * l.T + 64;
-    const int D = P - (3 * l.T - 2);
-    if (E < D) {
-        l.s = 0.9;
-        l.pictures = v > 560;
+    l.width = width;
+    l.height = height;
+    l.titleWidth = PanelTitleWidth(ascent);
+    l.titleHeight = 2 * l.titleWidth;
+    l.top = 3 * l.titleHeight - 2;
+    // The body wants 17 title heights and 64 pixels; a lower panel scales it down.
+    const int wanted = 17 * l.titleHeight + 64;
+    const int room = height - l.top;
+    if (wanted < room) {
+        l.scale = 0.9;
+        l.pictures = width > 560;
         l.raise = 4;
     } else {
-        l.s = E > 0 ? double(D) / E : 0.0;
+        l.scale = wanted > 0 ? double(room) / wanted : 0.0;
     }
-    l.f = int(l.s * 8);
-    if (zerosWidth && zerosWidth(l.f) > v - 6)
-        l.f = int(l.s * 7.2);
-    l.f = std::max(l.f, 1);
-    l.p = 2 * l.f + 2;
-    l.g = (P - 18 * l.p - (3 * l.T - 2)) / 6 - 1;
-    l.G = l.g + l.p;
-    l.R = l.p + l.g / 2;
-    l.k = l.pictures ? 54 : 0;
-    l.c1 = 16;
-    l.c2 = v / 3 + 2 * l.f + 10;
-    l.c3 = 2 * (v / 3 + l.f) - 5;
-    l.x1 = l.k + l.c1;
-    l.x2 = l.k + l.c2;
-    l.x3 = l.k + l.c3;
-    l.top = 3 * l.T - 2;
+    l.fontWidth = int(l.scale * 8);
+    if (zerosWidth && zerosWidth(l.fontWidth) > width - 6)
+        l.fontWidth = int(l.scale * 7.2);
+    l.fontWidth = std::max(l.fontWidth, 1);
+    l.pitch = 2 * l.fontWidth + 2;
+    l.blockGap = (height - 18 * l.pitch - l.top) / 6 - 1;
+    l.blockStride = l.blockGap + l.pitch;
+    l.ruleOffset = l.pitch + l.blockGap / 2;
+    l.columnIndent = l.pictures ? ReportLayout::kPictureIndent : 0;
+    l.c1 = ReportLayout::kIndent;
+    l.c2 = width / 3 + 2 * l.fontWidth + 10;
+    l.c3 = 2 * (width / 3 + l.fontWidth) - 5;
+    l.x1 = l.columnIndent + l.c1;
+    l.x2 = l.columnIndent + l.c2;
+    l.x3 = l.columnIndent + l.c3;
     return l;
 }
 
-int RatedColor(double pct)
+PaletteRole RatedColor(double pct)
 {
     if (pct > 100.0)
-        return 44;
+        return kAboveTarget;
     if (pct < 100.0)
-        return 43;
-    return 32;
+        return kBelowTarget;
+    return kNormalText;
 }
 
 double GoalAchievement(double current, double startWeight, double targetWeight)
@@ -133,14 +134,14 @@ std::vector<RadarAxis> RadarAxes(const DiaryHeader &header, const AnalysisResult
 RadarMark RateRadarValue(double value)
 {
     if (value >= 90.0 && value <= 110.0)
-        return {QString::fromUtf8("●"), 57};
+        return {QString::fromUtf8("●"), kMarkGood};
     if (value >= 80.0 && value < 90.0)
-        return {QString::fromUtf8("▲"), 58};
+        return {QString::fromUtf8("▲"), kMarkLow};
     if (value > 110.0 && value <= 120.0)
-        return {QString::fromUtf8("▲"), 59};
+        return {QString::fromUtf8("▲"), kMarkHigh};
     if (value < 80.0)
-        return {QString::fromUtf8("×"), 58};
-    return {QString::fromUtf8("×"), 59};
+        return {QString::fromUtf8("×"), kMarkLow};
+    return {QString::fromUtf8("×"), kMarkHigh};
 }
 
 RadarLayout ComputeRadarLayout(int v, int P, int ascent, int axisCount, const std::function<int(int f)> &zerosWidth)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
+#include "wellog/diary/palette.h"
 #include "wellog/users/diary_file.h"
 
 // The plain geometry of the analysis panels (report, radar chart, BMI chart) and of the
@@ -23,27 +24,37 @@ int PanelTitleWidth(int ascent);
 
 struct ReportLayout
 {
-    int v = 0, P = 0;      // picture width and height
-    int t = 0, T = 0;      // title font
-    double s = 1.0;        // scale of the body
-    bool pictures = false; // block pictures shown
-    int raise = 0;         // the progress line is raised by this much
-    int f = 0;             // body font width (height 2f)
-    int p = 0;             // line pitch
-    int g = 0;             // block gap
-    int G = 0;             // block stride
-    int R = 0;             // rule offset below a block's last row
-    int k = 0;             // picture indent of the columns
-    int x1 = 0, x2 = 0, x3 = 0;     // block columns
-    int c1 = 0, c2 = 0, c3 = 0;     // columns of the temperature, sleep and condition row
-    int top = 0;           // y0, the first row of the evaluation
+    // The fixed sizes: the bar along the left edge, the blocks right of it with their
+    // pictures, and the rule under each block.
+    static constexpr int kBarLeft = 5;
+    static constexpr int kIndent = 16;  // where the blocks' texts, pictures and rules start
+    static constexpr int kBarRight = kIndent - 3;
+    static constexpr int kPictureSide = 48;
+    static constexpr int kPictureIndent = kPictureSide + 6;  // of the columns while pictures show
+    static constexpr int kRuleHeight = 2;
+
+    int width = 0, height = 0;            // of the panel
+    int titleWidth = 0, titleHeight = 0;  // of the title font
+    double scale = 1.0;                   // of the body
+    bool pictures = false;                // block pictures shown
+    int raise = 0;                        // the progress line is raised by this much
+    int fontWidth = 0;                    // of the body font, which is twice as high
+    int pitch = 0;                        // from one row to the next
+    int blockGap = 0;                     // the room between blocks
+    int blockStride = 0;                  // from a block's last row to the next block's first
+    int ruleOffset = 0;                   // of the rule below a block's last row
+    int columnIndent = 0;                 // of the columns, kPictureIndent while pictures show
+    int x1 = 0, x2 = 0, x3 = 0;           // block columns
+    int c1 = 0, c2 = 0, c3 = 0;           // columns of the temperature, sleep and condition row
+    int top = 0;                          // the first row of the evaluation
 };
 
 // zerosWidth(f) gives the width of 52 characters "0" in the body font f wide and 2f high.
-ReportLayout ComputeReportLayout(int v, int P, int ascent, const std::function<int(int f)> &zerosWidth);
+ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::function<int(int f)> &zerosWidth);
 
-// The colour of a rated value: 44 above 100, 43 below, 32 at exactly 100.
-int RatedColor(double pct);
+// The colour of a rated value: above target over 100, below target under 100, normal
+// text at exactly 100.
+PaletteRole RatedColor(double pct);
 
 // The achievement towards the goal weight of the progress sentence, in percent. A start
 // weight equal to the goal gives 0 rather than a division by zero.
@@ -63,7 +74,7 @@ std::vector<RadarAxis> RadarAxes(const DiaryHeader &header, const AnalysisResult
 struct RadarMark
 {
     QString text;  // "●", "▲", "×"
-    int color = 0; // palette entry 57, 58, 59
+    PaletteRole color = kMarkGood;
 };
 RadarMark RateRadarValue(double value);
 

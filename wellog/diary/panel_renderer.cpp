@@ -59,10 +59,35 @@ void DrawFrameAndTitle(QPainter &painter, int v, int P, int ascent, const QStrin
     if (it == titleFonts.end())
         it = titleFonts.emplace(t, MakeFont(t, T, QStringLiteral("Arial"))).first;
     painter.setFont(it->second);
-    Text(painter, log, 4, 3, title, Entry(palette, 32));
-    const QColor rule = Entry(palette, 46);
+    Text(painter, log, 4, 3, title, Entry(palette, kNormalText));
+    const QColor rule = Entry(palette, kThemeB);
     for (int y : {T - 2, T, T + 2})
         FillBox(painter, 4, y, v - 4, y + 1, rule);
+}
+
+Frame::Frame(QPainter &painter, const QRect &area, const PanelData &data, const QString &title, PanelTextLog *log)
+    : m_painter(painter)
+{
+    static const DiaryHeader kNoHeader;
+    static const AnalysisResult kNoAnalysis;
+    m_header = data.header ? data.header : &kNoHeader;
+    m_analysis = data.analysis ? data.analysis : &kNoAnalysis;
+    if (area.width() < 8 || area.height() < 8)
+        return;
+    m_drawn = true;
+    m_width = area.width();
+    m_height = area.height();
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setClipRect(0, 0, m_width, m_height);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    DrawFrameAndTitle(painter, m_width, m_height, data.ascent, title, data.palette, log);
+}
+
+Frame::~Frame()
+{
+    if (m_drawn)
+        m_painter.restore();
 }
 
 }  // namespace panel

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
+#include "wellog/diary/palette.h"
 #include "wellog/users/diary_file.h"
 
 class QPainter;
@@ -86,5 +87,30 @@ void DoubleText(QPainter &painter, PanelTextLog *log, int x, int y, const QStrin
 void DrawFrameAndTitle(QPainter &painter, int v, int P, int ascent, const QString &title, const QList<QColor> &palette,
                        PanelTextLog *log);
 QFont GothicFont(int width, int height, bool bold = false);
+
+// The start and end every panel shares. An area of at least 8 x 8 is drawn: the painter
+// is moved into it and clipped to it, the frame and title are drawn, and the painter is
+// restored when the frame goes. A panel handed no header or analysis shows empty ones.
+class Frame
+{
+public:
+    Frame(QPainter &painter, const QRect &area, const PanelData &data, const QString &title, PanelTextLog *log);
+    ~Frame();
+    Frame(const Frame &) = delete;
+    Frame &operator=(const Frame &) = delete;
+
+    bool Drawn() const { return m_drawn; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const DiaryHeader &Header() const { return *m_header; }
+    const AnalysisResult &Analysis() const { return *m_analysis; }
+
+private:
+    QPainter &m_painter;
+    bool m_drawn = false;
+    int m_width = 0, m_height = 0;
+    const DiaryHeader *m_header;
+    const AnalysisResult *m_analysis;
+};
 
 }  // namespace panel

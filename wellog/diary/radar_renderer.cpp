@@ -11,20 +11,13 @@ using panel::Entry;
 
 void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log)
 {
-    if (area.width() < 8 || area.height() < 8)
+    const panel::Frame frame(painter, area, data, QStringLiteral("R a d a r C h a r t"), log);
+    if (!frame.Drawn())
         return;
-    static const DiaryHeader kNoHeader;
-    static const AnalysisResult kNoAnalysis;
-    const DiaryHeader &h = data.header ? *data.header : kNoHeader;
-    const AnalysisResult &a = data.analysis ? *data.analysis : kNoAnalysis;
+    const DiaryHeader &h = frame.Header();
+    const AnalysisResult &a = frame.Analysis();
     const QList<QColor> &pal = data.palette;
-    const int v = area.width(), P = area.height();
-
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.setClipRect(0, 0, v, P);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    panel::DrawFrameAndTitle(painter, v, P, data.ascent, QStringLiteral("R a d a r C h a r t"), pal, log);
+    const int v = frame.Width(), P = frame.Height();
 
     const std::vector<RadarAxis> axes = RadarAxes(h, a);
     const int n = int(axes.size());
@@ -39,7 +32,7 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     const int T = 2 * PanelTitleWidth(data.ascent);
 
     // The chart box; everything of the chart stays inside it.
-    painter.setPen(QPen(Entry(pal, 46), 2));
+    painter.setPen(QPen(Entry(pal, kThemeB), 2));
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(QPoint(7, 3 * T - 1), QPoint(v - 6, P - 3)));
     painter.setClipRect(QRect(QPoint(8, 3 * T), QPoint(v - 8, P - 5)));
@@ -63,7 +56,7 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
 
     if (n >= 3) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Entry(pal, 6));
+        painter.setBrush(Entry(pal, kRadarArea));
         painter.drawPolygon(values, Qt::OddEvenFill);
     }
     painter.setBrush(Qt::NoBrush);
@@ -75,15 +68,15 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     }
     if (n >= 2) {
         for (int j = 0; j < 3; ++j) {
-            painter.setPen(QPen(Entry(pal, 33 + j), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setPen(QPen(Entry(pal, kRing150 + j), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             painter.drawPolygon(ring(L.radius * (3 - j) / 3.0));
         }
-        painter.setPen(QPen(Entry(pal, 41), 4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setPen(QPen(Entry(pal, kOutline), 4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawPolygon(values);
     }
 
     // The names, percentages and marks at the ends of the axes.
-    const QColor text = Entry(pal, 43);
+    const QColor text = Entry(pal, kBelowTarget);
     for (int k = 0; k < n; ++k) {
         int x, y;
         RadarPoint(L, k, n, L.radius, x, y);
@@ -110,8 +103,7 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     for (int l = 0; l < 3; ++l) {
         DoubleText(painter, log, 18, 3 * T + 2 + l * hgt, QString::asprintf("%3d%%", 150 - 50 * l), text);
         const int y = 3 * T + l * hgt + hgt / 2;
-        painter.setPen(QPen(Entry(pal, 33 + l), 4, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(Entry(pal, kRing150 + l), 4, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(w150 + 22, y, w150 + 45, y);
     }
-    painter.restore();
 }

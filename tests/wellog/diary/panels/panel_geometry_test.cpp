@@ -16,17 +16,17 @@ TEST(PanelGeometry, ReportLayoutFollowsTheTextHeightAndThePanelSize)
     EXPECT_EQ(PanelTitleWidth(18), 9);
     EXPECT_EQ(PanelTitleWidth(27), 12);
 
-    // 600 x 500 with T = 18: E = 370 < D = 448.
+    // 600 x 500 with a title 18 high: the body wants 370 of the 448 pixels below it.
     const ReportLayout l = ComputeReportLayout(600, 500, 16, Zeros52);
-    EXPECT_EQ(l.T, 18);
-    EXPECT_DOUBLE_EQ(l.s, 0.9);
+    EXPECT_EQ(l.titleHeight, 18);
+    EXPECT_DOUBLE_EQ(l.scale, 0.9);
     EXPECT_TRUE(l.pictures);
     EXPECT_EQ(l.raise, 4);
-    EXPECT_EQ(l.f, 7);
-    EXPECT_EQ(l.p, 16);
-    EXPECT_EQ(l.g, 25);
-    EXPECT_EQ(l.G, 41);
-    EXPECT_EQ(l.R, 16 + 12);
+    EXPECT_EQ(l.fontWidth, 7);
+    EXPECT_EQ(l.pitch, 16);
+    EXPECT_EQ(l.blockGap, 25);
+    EXPECT_EQ(l.blockStride, 41);
+    EXPECT_EQ(l.ruleOffset, 16 + 12);
     EXPECT_EQ(l.x1, 54 + 16);
     EXPECT_EQ(l.x2, 278);
     EXPECT_EQ(l.c2, 200 + 14 + 10);
@@ -37,16 +37,16 @@ TEST(PanelGeometry, ReportLayoutFollowsTheTextHeightAndThePanelSize)
     EXPECT_FALSE(narrow.pictures);
     EXPECT_EQ(narrow.x1, 16);
 
-    // Too low: the body shrinks by D / E, no pictures, no raise.
+    // Too low: the body shrinks to the room it has, no pictures, no raise.
     const ReportLayout low = ComputeReportLayout(800, 300, 16, Zeros52);
-    EXPECT_NEAR(low.s, (300.0 - 52) / 370, 1e-9);
+    EXPECT_NEAR(low.scale, (300.0 - 52) / 370, 1e-9);
     EXPECT_FALSE(low.pictures);
     EXPECT_EQ(low.raise, 0);
-    EXPECT_EQ(low.f, int(low.s * 8));
+    EXPECT_EQ(low.fontWidth, int(low.scale * 8));
 
-    // When 52 zeros do not fit the width the font is s x 7.2.
+    // When 52 zeros do not fit the width the font is the scale x 7.2.
     const ReportLayout tight = ComputeReportLayout(600, 500, 16, [](int f) { return f == 7 ? 595 : 0; });
-    EXPECT_EQ(tight.f, int(0.9 * 7.2));
+    EXPECT_EQ(tight.fontWidth, int(0.9 * 7.2));
 }
 
 TEST(PanelGeometry, RatedColourAndGoalAchievement)
