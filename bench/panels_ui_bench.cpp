@@ -12,8 +12,8 @@
 
 #include "controls/drawing.h"
 #include "wellog/diary/analysis.h"
-#include "wellog/diary/palette.h"
 #include "wellog/diary/panel_renderer.h"
+#include "wellog/resources/palette.h"
 #include "wellog/resources/pictures_renderer.h"
 
 namespace {

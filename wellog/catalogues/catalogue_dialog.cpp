@@ -17,7 +17,7 @@
 #include "wellog/catalogues/exercise_search_dialog.h"
 #include "wellog/catalogues/food_maintenance_dialog.h"
 #include "wellog/catalogues/food_search_dialog.h"
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/shell/table_layouts.h"
 
 CatalogueDialog::CatalogueDialog(QWidget *parent)

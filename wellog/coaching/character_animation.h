@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "wellog/coaching/goal_progress.h"
-#include "wellog/diary/palette.h"
+#include "wellog/resources/palette.h"
 #include "wellog/users/diary_file.h"
 
 // The character window's rules without the window: the animation of each character at

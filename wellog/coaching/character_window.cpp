@@ -12,8 +12,7 @@
 #include "platform/settings.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/transparency_dialog.h"
-#include "wellog/diary/diary_window.h"
-#include "wellog/diary/palette.h"
+#include "wellog/resources/palette.h"
 #include "wellog/users/diary_set.h"
 
 namespace {
@@ -21,6 +20,7 @@ namespace {
 constexpr int kPictureSide = 300;
 
 Owner *g_characterOwner = nullptr;
+bool g_characterWindows = false;
 
 QSize ScreenSize()
 {
@@ -236,14 +236,19 @@ void CharacterWindow::OpenTransparencyDialog()
     CreateModalDialog(parentWidget(), QStringLiteral("IDD_SET_POCO"));
 }
 
+QWidget *MakeCharacterWindow(QWidget *owner)
+{
+    if (!g_characterWindows)
+        return nullptr;
+    auto *window = new CharacterWindow(owner);
+    window->show();
+    return window;
+}
+
 void RegisterCharacterWindows(Owner *owner)
 {
     g_characterOwner = owner;
-    SetCharacterWindowFactory([](QWidget *owner) -> QWidget * {
-        auto *window = new CharacterWindow(owner);
-        window->show();
-        return window;
-    });
+    g_characterWindows = true;
     RegisterDialog(QStringLiteral("IDD_SET_POCO"), [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new TransparencyDialog(g_characterOwner, parent);
     });

@@ -86,6 +86,10 @@ private:
     QPoint m_dragOffset;
 };
 
-// The character window's factory for the diary window and the transparency dialog
-// "IDD_SET_POCO". Messages go to owner, or to message boxes when it is null.
+// Makes the character window available to the diary window, and registers the
+// transparency dialog "IDD_SET_POCO". Messages go to owner, or to message boxes when it is
+// null.
 void RegisterCharacterWindows(Owner *owner = nullptr);
+// The character window, shown, owned by the diary window; nullptr until character windows
+// are registered.
+QWidget *MakeCharacterWindow(QWidget *owner);

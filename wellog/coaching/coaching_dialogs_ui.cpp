@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/owner.h"
 #include "wellog/coaching/mascot_animation_widget.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/resources/sounds.h"
-#include "wellog/shell/startup.h"
 #include "wellog/users/diary_set.h"
 
 namespace {

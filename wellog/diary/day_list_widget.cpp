@@ -12,8 +12,8 @@
 #include <QScrollBar>
 
 #include "wellog/coaching/evaluation.h"
-#include "wellog/diary/palette.h"
-#include "wellog/shell/commands.h"
+#include "wellog/resources/commands.h"
+#include "wellog/resources/palette.h"
 #include "wellog/users/date_steps.h"
 #include "wellog/users/user_diary.h"
 

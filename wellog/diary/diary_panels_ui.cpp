@@ -8,7 +8,7 @@
 #include "wellog/diary/analysis_area_ui.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"
 
 void PaintDiaryPanels(QPainter &painter, const DiaryWindow &window, const DiaryPanelAreas &areas)

@@ -20,16 +20,18 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/coaching/character_window.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/goal_progress.h"
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/diary/bulk_copy_ui.h"
+#include "wellog/diary/choice_lists.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_panels_ui.h"
-#include "wellog/diary/palette.h"
-#include "wellog/shell/commands.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/commands.h"
+#include "wellog/resources/palette.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_search_dialog.h"
 #include "wellog/users/user_wizard_dialog.h"
@@ -43,12 +45,6 @@ enum ComboId { kChartCombo = 100, kPeriodCombo = 101, kPeriodPicker = 102, kGrap
                kSpanCombo = 202, kGraphPicker = 203 };
 
 const char *const kNeedUserText = "ユーザーを開くか、新規作成してください。";
-
-CharacterWindowFactory &CharacterFactory()
-{
-    static CharacterWindowFactory factory;
-    return factory;
-}
 
 void StoreSetting(const char *name, int value)
 {
@@ -104,11 +100,6 @@ private:
 };
 
 }  // namespace
-
-void SetCharacterWindowFactory(CharacterWindowFactory factory)
-{
-    CharacterFactory() = std::move(factory);
-}
 
 DiaryLayout ComputeDiaryLayout(int a, QSize window, int L)
 {
@@ -970,9 +961,8 @@ void DiaryWindow::ProgressCheck()
 
 void DiaryWindow::CreateCharacterWindow()
 {
-    if (m_character || !CharacterFactory())
-        return;
-    m_character = CharacterFactory()(this);
+    if (!m_character)
+        m_character = MakeCharacterWindow(this);
 }
 
 void DiaryWindow::CloseCharacterWindow()

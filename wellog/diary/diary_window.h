@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,11 +27,6 @@ struct DiaryPanelAreas
     QRect panel;   // from (L + 2, 2a + 5), as wide as the window less the list and 4, as high as the list plus 4
     QRect graphs;  // from 2a + list height + 12 to 4 above the bottom, 4 in from both sides
 };
-
-// The character window (made by the coaching windows once they exist): created owned by
-// the diary window, nullptr when there is none to make.
-using CharacterWindowFactory = std::function<QWidget *(QWidget *owner)>;
-void SetCharacterWindowFactory(CharacterWindowFactory factory);
 
 // The layout of the diary window from the ascent a of its font, its size and the list's
 // base width L (scroll bar included).

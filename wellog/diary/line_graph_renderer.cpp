@@ -4,9 +4,10 @@
 #include <QPainter>
 
 #include "controls/drawing.h"
-#include "wellog/diary/palette.h"
+#include "wellog/diary/choice_lists.h"
 #include "wellog/diary/panel_geometry.h"
 #include "wellog/diary/panel_renderer.h"
+#include "wellog/resources/palette.h"
 
 using panel::DoubleText;
 using panel::Entry;

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
-#include "wellog/diary/palette.h"
+#include "wellog/resources/palette.h"
 #include "wellog/users/diary_file.h"
 
 // The plain geometry of the analysis panels (report, radar chart, BMI chart) and of the

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
-#include "wellog/diary/palette.h"
+#include "wellog/resources/palette.h"
 #include "wellog/users/diary_file.h"
 
 class QPainter;

@@ -32,8 +32,8 @@
 #include "wellog/recording/exercise_entry_dialog.h"
 #include "wellog/recording/meal_entry_dialog.h"
 #include "wellog/recording/record_copy_dialog.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/pictures_renderer.h"
-#include "wellog/shell/help_web_ui.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
 

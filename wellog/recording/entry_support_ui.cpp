@@ -9,7 +9,7 @@
 #include "controls/edit_controls.h"
 #include "controls/message_owner.h"
 #include "wellog/recording/day_record_dialog.h"
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/users/diary_set.h"
 

@@ -13,7 +13,7 @@
 #include "controls/dialogs.h"
 #include "controls/edit_controls.h"
 #include "platform/text.h"
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/users/diary_set.h"
 
 void RegisterRecordCopyDialog()

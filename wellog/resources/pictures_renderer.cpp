@@ -5,8 +5,8 @@
 
 #include "controls/drawing.h"
 #include "controls/picture_store.h"
-#include "wellog/diary/palette.h"
 #include "wellog/resources/art_kit_renderer.h"
+#include "wellog/resources/palette.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QPainterPath>
 
-#include "wellog/diary/palette.h"
 #include "wellog/resources/art_kit_renderer.h"
+#include "wellog/resources/palette.h"
 #include "wellog/resources/picture_scenes_renderer.h"
 
 namespace {

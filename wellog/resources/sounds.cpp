@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/program_switches.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/settings.h"
-#include "wellog/shell/commands.h"
+#include "wellog/resources/commands.h"
 #include "wellog/users/diary_conversion.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "wellog/coaching/character_window.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/shell/commands.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/commands.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/shell/wellog_view.h"
 
 namespace {

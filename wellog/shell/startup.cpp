@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/resources/program_switches.h"
 
 const char *const kSampleUserName = "ぽこぽこ";
 const char *const kSampleUserText =
@@ -86,21 +87,6 @@ int StartupCheck(Owner *owner)
             .arg(QString::fromStdString(AccountName()), QString::fromStdString(ReadSetting(0, "SystemDir")));
     ShowOwnerMessage(owner, text.toStdString(), kCannotStartCaption, MsgIcon::Information);
     return 0;
-}
-
-StartupSwitches LoadStartupSwitches()
-{
-    StartupSwitches switches;
-    const int defaults[5] = {1, 0, 1, 1, 1};
-    for (int i = 0; i < 5; ++i)
-        switches.check[i] = ReadSettingInt(0, "SystemCheck" + std::to_string(i + 1), defaults[i]);
-    return switches;
-}
-
-StartupSwitches &ProgramSwitches()
-{
-    static StartupSwitches switches;
-    return switches;
 }
 
 StartupChoice ChooseStartupUser(const std::vector<UserEntry> &users, const std::optional<std::string> &rememberedName,

@@ -16,20 +16,6 @@
 // folder is never created.
 int StartupCheck(Owner *owner);
 
-// "SystemCheck1".."SystemCheck5" (machine-wide; defaults 1, 0, 1, 1, 1).
-struct StartupSwitches
-{
-    int check[5] = {1, 0, 1, 1, 1};
-    bool Sounds() const { return check[0] != 0; }
-    bool StepsAsExercise() const { return check[1] != 0; }
-    bool Events() const { return check[2] != 0; }
-    bool AskBeforeQuit() const { return check[3] != 0; }
-    bool ReopenLastUser() const { return check[4] != 0; }
-};
-StartupSwitches LoadStartupSwitches();
-// The program's switches as loaded at start-up.
-StartupSwitches &ProgramSwitches();
-
 // Which user the program opens at start.
 struct StartupChoice
 {

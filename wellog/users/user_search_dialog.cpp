@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/users/user_wizard_dialog.h"
 #include "wellog/shell/table_layouts.h"
 

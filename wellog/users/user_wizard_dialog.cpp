@@ -23,7 +23,7 @@
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/entry_support_ui.h"
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_search_dialog.h"

@@ -17,10 +17,10 @@
 #include "wellog/coaching/mascot_animation_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/diary_fixture.h"
+#include "wellog/resources/commands.h"
 #include "wellog/resources/pictures_renderer.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/resources/sounds.h"
-#include "wellog/shell/commands.h"
-#include "wellog/shell/startup.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
 

@@ -8,7 +8,7 @@
 #include "controls/dialogs.h"
 #include "platform/settings.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/diary_fixture.h"

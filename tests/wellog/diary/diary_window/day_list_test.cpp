@@ -11,9 +11,9 @@
 #include "shell_fixture.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/diary/palette.h"
 #include "wellog/diary_fixture.h"
-#include "wellog/shell/startup.h"
+#include "wellog/resources/palette.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"
 
 namespace {

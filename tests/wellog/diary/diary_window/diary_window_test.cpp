@@ -10,7 +10,7 @@
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/diary_fixture.h"
-#include "wellog/shell/commands.h"
+#include "wellog/resources/commands.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
 

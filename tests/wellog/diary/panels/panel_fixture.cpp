@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "wellog/diary/palette.h"
 #include "wellog/diary_fixture.h"
+#include "wellog/resources/palette.h"
 
 DiaryHeader PanelHeader()
 {

@@ -29,6 +29,3 @@ void SetUrlOpener(UrlOpener opener);
 // the program's own addresses as defaults).
 QString HomePageAddress();
 QString DownloadPageAddress();
-
-// The about box (also registered as the dialog "IDD_ABOUTBOX").
-void RegisterShellDialogs();

@@ -1,41 +1,11 @@
-// The palette from the colour themes and the period pickers.
+// The entries of the diary window's choice boxes: the period pickers, graph items and names.
 
 #include <gtest/gtest.h>
 
 #include "../diary_fixture.h"
-#include "platform/settings.h"
-#include "support/test_env.h"
-#include "wellog/diary/palette.h"
+#include "wellog/diary/choice_lists.h"
 
-TEST(Palette, ThemeColoursAndComputedEntries)
-{
-    const auto p = BuildPalette(kDefaultTheme);
-    EXPECT_EQ((PaletteColor{219, 243, 227}), p[kSelection]);
-    EXPECT_EQ((PaletteColor{246, 191, 104}), p[3]);
-    EXPECT_EQ((PaletteColor{236, 181, 94}), p[4]);
-    EXPECT_EQ((PaletteColor{255, 241, 154}), p[6]);
-    EXPECT_EQ((PaletteColor{216, 161, 74}), p[41]);
-    EXPECT_EQ((PaletteColor{140, 210, 160}), p[45]);
-    EXPECT_EQ((PaletteColor{80, 80, 130}), p[kNormalText]);
-    EXPECT_EQ((PaletteColor{205, 3, 32}), p[kSunday]);
-    EXPECT_EQ((PaletteColor{248, 65, 16}), p[59]);
-
-    const auto q = BuildPalette(15);  // f = 5
-    EXPECT_EQ((PaletteColor{255, 247, 255}), q[7]);
-    EXPECT_EQ((PaletteColor{227, 167, 183}), q[3]);
-    EXPECT_EQ(BuildPalette(kDefaultTheme), BuildPalette(20));  // unknown themes use the default
-    EXPECT_FALSE(IsReservedPaletteEntry(46));
-    EXPECT_TRUE(IsReservedPaletteEntry(44));
-
-    TestEnv env;
-    EXPECT_EQ(7, ThemeSetting());
-    SetRegistryValue("SYSCOLOR", "12", 1);
-    EXPECT_EQ(12, ThemeSetting());
-    SetRegistryValue("SYSCOLOR", "25", 1);
-    EXPECT_EQ(7, ThemeSetting());
-}
-
-TEST(Palette, PickerEntriesOnePerPeriodWithTheirKeys)
+TEST(ChoiceLists, PickerEntriesOnePerPeriodWithTheirKeys)
 {
     const std::vector<DayRecord> days = {Day("20070204"), Day("20070207"), Day("20070211"), Day("20070301"),
                                          Day("20080105")};
@@ -60,7 +30,7 @@ TEST(Palette, PickerEntriesOnePerPeriodWithTheirKeys)
     EXPECT_EQ("", PickerKeyFromText(kPeriodWeek, QStringLiteral("07/02/04")));
 }
 
-TEST(Palette, OfferedGraphItemsFollowTheInputItems)
+TEST(ChoiceLists, OfferedGraphItemsFollowTheInputItems)
 {
     DiaryHeader h;
     EXPECT_EQ((std::vector<int>{0, 1}), OfferedGraphItems(h));

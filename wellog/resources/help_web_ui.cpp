@@ -1,21 +1,14 @@
-#include "wellog/shell/help_web_ui.h"
+#include "wellog/resources/help_web_ui.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
-#include "controls/dialogs.h"
-#include "controls/message_owner.h"
-#include "controls/picture_controls.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 
@@ -81,33 +74,6 @@ QPointer<HelpWindow> &TheHelpWindow()
     return window;
 }
 
-class AboutBox : public QDialog
-{
-public:
-    explicit AboutBox(QWidget *owner) : QDialog(owner)
-    {
-        setObjectName(QStringLiteral("IDD_ABOUTBOX"));
-        setWindowTitle(QStringLiteral("ウェルログについて"));
-        auto *layout = new QHBoxLayout(this);
-        layout->addWidget(new BmpDraw(QStringLiteral("IDB_ABOUT")));
-        auto *right = new QVBoxLayout;
-        right->addWidget(new QLabel(QStringLiteral("ウェルログ 2007  Version 2.03")));
-        right->addWidget(new QLabel(QStringLiteral("Copyright (C) FennelSoft")));
-        auto *home = new QPushButton(HomePageAddress());
-        home->setObjectName(QStringLiteral("HomePage"));
-        right->addWidget(home);
-        auto *close = new QPushButton(QStringLiteral("閉じる"));
-        close->setObjectName(QStringLiteral("Close"));
-        right->addWidget(close);
-        layout->addLayout(right);
-        connect(close, &QPushButton::clicked, this, &QDialog::accept);
-        connect(home, &QPushButton::clicked, this, [this] {
-            MessageBoxOwner owner(this);
-            OpenWebPage(&owner, HomePageAddress());
-        });
-    }
-};
-
 }  // namespace
 
 int ShowHelpTopic(QWidget *owner, const QString &topic)
@@ -152,10 +118,4 @@ QString HomePageAddress()
 QString DownloadPageAddress()
 {
     return QString::fromStdString(ReadSetting(0, "WebDownloadPage", "https://www.fennelsoft.example/download/"));
-}
-
-void RegisterShellDialogs()
-{
-    if (!IsDialogRegistered(QStringLiteral("IDD_ABOUTBOX")))
-        RegisterDialog(QStringLiteral("IDD_ABOUTBOX"), [](QWidget *owner, std::intptr_t) { return new AboutBox(owner); });
 }

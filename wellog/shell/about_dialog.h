@@ -1,0 +1,4 @@
+#pragma once
+
+// The about box, registered as the dialog "IDD_ABOUTBOX".
+void RegisterShellDialogs();
