@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "bench_user_table.h"
 #include "platform/text.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
@@ -87,23 +88,7 @@ struct Fixture
             date = StepDays(date.year, date.month, date.day, 1);
         }
         env.WriteFile("1.DAT", EncodeDiaryFile(header, days));
-        // The user table: one record "    1" + the name.
-        QByteArray table(32, '\0');
-        table[0] = 3;
-        table[4] = 1;
-        table[8] = char(33 + 64);
-        table[10] = 36;
-        QByteArray number(32, '\0'), name(32, '\0');
-        number.replace(0, 2, "NO");
-        number[11] = 'C';
-        number[16] = 5;
-        const std::string field = Utf8ToCp932("氏名");
-        name.replace(0, int(field.size()), QByteArray::fromStdString(field));
-        name[11] = 'C';
-        name[16] = 30;
-        table += number + name + char(0x0D) + " " + QByteArray("    1") + QByteArray::fromStdString(Utf8ToCp932("ベンチ"))
-                 + QByteArray(30 - 6, ' ') + char(0x1A);
-        env.WriteFile(QStringLiteral("ﾕｰｻﾞ.DBF"), table);
+        env.WriteFile(QStringLiteral("ﾕｰｻﾞ.DBF"), BenchUserTable());
     }
 };
 
