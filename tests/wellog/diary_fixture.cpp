@@ -5,6 +5,7 @@
 #include "fenldll/tables/dbf_fixture.h"
 #include "support/test_env.h"
 #include "platform/text.h"
+#include "wellog/users/user_diary.h"
 
 DiaryHeader SampleHeader(int userNumber, const char *nameUtf8)
 {
@@ -81,6 +82,14 @@ void WriteUserTable(const TestEnv &env, const std::vector<std::pair<int, std::st
         table.Add({text, Sj(name.c_str())});
     }
     env.WriteFile(QStringLiteral("ﾕｰｻﾞ.DBF"), table.Build());
+}
+
+std::vector<std::string> UserNames()
+{
+    std::vector<std::string> names;
+    for (const UserEntry &u : ReadUserTable().value_or(std::vector<UserEntry>{}))
+        names.push_back(std::to_string(u.number) + ":" + Cp932ToUtf8(u.name));
+    return names;
 }
 
 void WriteDiary(const TestEnv &env, const DiaryHeader &header, const std::vector<DayRecord> &days)

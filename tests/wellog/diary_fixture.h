@@ -23,6 +23,8 @@ DayRecord FullDay();
 
 // The user table "ﾕｰｻﾞ.DBF" with (number, name) records in the given order.
 void WriteUserTable(const TestEnv &env, const std::vector<std::pair<int, std::string>> &users);
+// "number:name" (UTF-8) of every user of the user table, in table order.
+std::vector<std::string> UserNames();
 // A diary file "<number>.DAT".
 void WriteDiary(const TestEnv &env, const DiaryHeader &header, const std::vector<DayRecord> &days);
 // The reference tables with a standard of 22.3 (male) / 21.7 (female) kcal per kg for

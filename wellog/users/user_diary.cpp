@@ -11,8 +11,10 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tables/dbf.h"
+#include "tables/dbf_replace.h"
 #include "wellog/shell/table_layouts.h"
 #include "wellog/users/diary_conversion.h"
+#include "wellog/users/seasonal_marks.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ WriteResult WriteDiaryFile(const std::string &name, const DiaryHeader &header, c
 
 const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
 const char *const kWriteFailed = "ユーザーデータ(*.DAT)の書込みに失敗しました。";
+const char *const kTableReadFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。";
+const char *const kTableWriteFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の書込みに失敗しました。";
 
 long UserNumberOf(const std::uint8_t *data)
 {
@@ -245,71 +249,42 @@ int SaveUser(Owner *owner, DiarySet &set)
     return 1;
 }
 
+int AddUserRow(long number, std::string_view name)
+{
+    const int found = FindUserRecord(nullptr, name);
+    if (found != -1)
+        return found == -2 ? 0 : -1;
+    const std::vector<std::uint8_t> record = UserRecord(number, name);
+    const DBFWrite written = WriteDBFRecord(nullptr, UserTableName(), record, Utf8ToCp932("氏名"));
+    return written == DBFWrite::Added ? 1 : 0;
+}
+
 int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
 {
     DiaryHeader &editing = set.EditingHeader();
     const std::string table = UserTableName();
     const QString name = NameText(editing);
-    std::vector<std::uint8_t> previous;
-    int found = -1;
+    const std::string alreadyRegistered =
+        QStringLiteral("「%1」さんはすでに登録されています。新規登録できません。\n名前を変更してください。").arg(name).toStdString();
 
     if (kind == RegisterKind::NewUser) {
         const std::string caption = "新規登録の確認";
-        found = FindUserRecord(owner, UserName(editing));
+        const int found = FindUserRecord(owner, UserName(editing));
         if (found == -2) {
-            MsgErr(owner, "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。");
+            MsgErr(owner, kTableReadFailed);
             return 0;
         }
         if (found >= 0) {
-            ShowOwnerMessage(owner,
-                             QStringLiteral("「%1」さんはすでに登録されています。新規登録できません。\n名前を変更してください。")
-                                 .arg(name)
-                                 .toStdString(),
-                             caption, MsgIcon::Information);
+            ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
             return 0;
         }
         editing.user_number = std::int32_t(ChooseUserNumber());
+        const std::string fileName = DiaryFileName(editing.user_number);
         if (!AskOwner(owner, QStringLiteral("「%1」さんを新規登録します。\n\nよろしいですか？").arg(name).toStdString(),
                       caption))
             return 0;
-    } else {
-        static const char *const kQuestions[][2] = {
-            {"「%1」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録"},
-            {"「%1」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録"},
-            {"「%1」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録"},
-            {"「%1」さんのダイエットを再スタートします。\n\nよろしいですか？", "ダイエット再スタート"},
-        };
-        const int k = int(kind);
-        if (k < 1 || k > 4)
-            return 0;
-        found = FindUserRecord(owner, UserName(set.Header()));
-        if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), kQuestions[k - 1][1]))
-            return 0;
-        // The name may change, so the old record goes and a new one is written in order.
-        if (found >= 0) {
-            ReadDBFRecord(nullptr, table, std::uint32_t(found), previous);
-            DeleteDBFNoRecord(owner, table, std::uint32_t(found));
-        }
-    }
-
-    const std::vector<std::uint8_t> record = UserRecord(editing.user_number, UserName(editing));
-    const DBFWrite written = WriteDBFRecord(nullptr, table, record, Utf8ToCp932("氏名"));
-    if (written != DBFWrite::Added && written != DBFWrite::Overwritten) {
-        // Put the user's old record back rather than leave the user out of the table.
-        if (!previous.empty())
-            WriteDBFRecord(nullptr, table, previous, Utf8ToCp932("氏名"));
-        return 0;
-    }
-    set.SetOpen(true);
-
-    const std::string fileName = DiaryFileName(editing.user_number);
-    if (kind != RegisterKind::NewUser) {
-        editing.day_count = std::uint32_t(set.Days().size());
-        if (!WriteDiaryFile(fileName, editing, set.Days())) {
-            ShowOwnerMessage(owner, kWriteFailed, "新規作成", MsgIcon::Error);
-            return 0;
-        }
-    } else {
+        // The diary comes first and the row last: a start after an interruption finds a
+        // diary without a row, which it can register, never a row without a diary.
         // A diary file left under the new number (by a user removed from the table by hand)
         // is kept beside, never overwritten.
         if (QFileInfo::exists(SystemPath(fileName)) && KeepOriginalBeside(fileName, "old").empty()) {
@@ -321,11 +296,100 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
             ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
             return 0;
         }
+        const int added = AddUserRow(editing.user_number, UserName(editing));
+        if (added != 1) {
+            // The diary just made holds nothing yet but this header: without its row it goes.
+            DeleteSystemFile(fileName);
+            if (added < 0)
+                ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
+            else
+                ShowOwnerMessage(owner, kTableWriteFailed, "新規作成", MsgIcon::Error);
+            return 0;
+        }
+        set.SetOpen(true);
         set.Days().clear();
         set.EditedDay() = DayRecord();
-        set.Header() = DiaryHeader();
+        set.Header() = editing;
+        return 1;
     }
+
+    static const char *const kQuestions[][2] = {
+        {"「%1」さんを修正登録します。\n\nよろしいですか？", "ユーザー情報の修正登録"},
+        {"「%1」さんの目標を修正登録します。\n\nよろしいですか？", "目標の修正登録"},
+        {"「%1」さんの入力項目を修正登録します。\n\nよろしいですか？", "入力項目の修正登録"},
+        {"「%1」さんのダイエットを再スタートします。\n\nよろしいですか？", "ダイエット再スタート"},
+    };
+    const int k = int(kind);
+    if (k < 1 || k > 4)
+        return 0;
+    const int found = FindUserRecord(owner, UserName(set.Header()));
+    if (found == -2) {
+        MsgErr(owner, kTableReadFailed);
+        return 0;
+    }
+    if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), kQuestions[k - 1][1]))
+        return 0;
+
+    // The name may change, and with it the row's place in the table: the row is replaced
+    // in one rewrite, so the user is never missing from the table.
+    const std::vector<std::uint8_t> record = UserRecord(editing.user_number, UserName(editing));
+    std::vector<std::uint8_t> previous;
+    if (found >= 0) {
+        ReadDBFRecord(nullptr, table, std::uint32_t(found), previous);
+        const DBFReplace replaced = ReplaceDBFRecord(nullptr, table, std::uint32_t(found), record, Utf8ToCp932("氏名"));
+        if (replaced == DBFReplace::KeyTaken) {
+            ShowOwnerMessage(owner, alreadyRegistered, kQuestions[k - 1][1], MsgIcon::Information);
+            return 0;
+        }
+        if (replaced != DBFReplace::Replaced) {
+            ShowOwnerMessage(owner, kTableWriteFailed, kQuestions[k - 1][1], MsgIcon::Error);
+            return 0;
+        }
+    } else {
+        // The user's row was missing: the amendment puts it back.
+        const int added = AddUserRow(editing.user_number, UserName(editing));
+        if (added != 1) {
+            ShowOwnerMessage(owner, added < 0 ? alreadyRegistered : kTableWriteFailed, kQuestions[k - 1][1],
+                             added < 0 ? MsgIcon::Information : MsgIcon::Error);
+            return 0;
+        }
+    }
+
+    editing.day_count = std::uint32_t(set.Days().size());
+    if (!WriteDiaryFile(DiaryFileName(editing.user_number), editing, set.Days())) {
+        // The diary keeps its old header, so the row goes back to the old name.
+        const int renamed = FindUserRecord(nullptr, UserName(editing));
+        if (!previous.empty() && renamed >= 0 && previous != record)
+            ReplaceDBFRecord(nullptr, table, std::uint32_t(renamed), previous, Utf8ToCp932("氏名"));
+        ShowOwnerMessage(owner, kWriteFailed, "新規作成", MsgIcon::Error);
+        return 0;
+    }
+    set.SetOpen(true);
     set.Header() = editing;
+    return 1;
+}
+
+int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name)
+{
+    // The row goes first: interrupted after it, the start finds a diary without a row and
+    // lists the user again, so no diary is ever left behind a row that points at nothing.
+    const DBFDeleteNo removed = DeleteDBFNoRecord(owner, UserTableName(), record);
+    if (removed == DBFDeleteNo::NotFound)
+        return 0;
+    if (removed != DBFDeleteNo::Deleted) {
+        ShowOwnerMessage(owner, kTableWriteFailed, "ユーザー情報の削除", MsgIcon::Error);
+        return -1;
+    }
+    // A missing file is normal (no seasonal events yet, or already gone by hand).
+    for (const std::string &file : {DiaryFileName(number), SeasonalMarksFileName(int(number))}) {
+        if (!DeleteSystemFile(file)) {
+            ShowOwnerMessage(owner,
+                             QStringLiteral("%1さんのファイル「%2」を削除できませんでした。")
+                                 .arg(QString::fromStdString(Cp932ToUtf8(name)), QString::fromStdString(Cp932ToUtf8(file)))
+                                 .toStdString(),
+                             "ユーザー情報の削除", MsgIcon::Error);
+        }
+    }
     return 1;
 }
 

@@ -54,8 +54,20 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
 int SaveUser(Owner *owner, DiarySet &set);
 
 enum class RegisterKind { NewUser = 0, Profile = 1, Goals = 2, InputItems = 3, DietRestart = 4 };
-// Registers the editing copy of the header: 1 done, 0 refused or failed.
+// Registers the editing copy of the header: 1 done, 0 refused or failed (the message was
+// shown). A new user's diary is written before the row; an amendment replaces the row in
+// one rewrite of the table, then writes the diary.
 int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind);
+
+// Adds the row of a user (number, name in CP932) to the user table: 1 added, -1 the name is
+// taken (nothing written), 0 the table could not be read or written.
+int AddUserRow(long number, std::string_view name);
+
+// Deletes a user (record of the user table, number, name without padding for the
+// messages): the row first, then the diary and the seasonal-event file. 1 deleted, 0 the
+// record is gone already, -1 the row could not be removed (the message was shown and the
+// files are kept). A file that exists but cannot be removed is reported.
+int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name);
 
 // Stores the day into the open diary and saves it: the 1-based position of the day.
 int StoreDay(Owner *owner, DiarySet &set, const DayRecord &day);

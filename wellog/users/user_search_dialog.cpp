@@ -197,7 +197,6 @@ void UserSearchDialog::Delete()
     if (!AskOwner(m_owner, "選択されたユーザー情報を削除します。\nよろしいですか？", "削除の確認",
                   MsgIcon::Information, 1))
         return;
-    const std::string table = UserTableName();
     const DiarySet *set = &Diary();
     const std::string openName =
         set && set->IsOpen() ? CutTrailingSpaces(std::string(FieldBytes(set->Header().user_name))) : std::string();
@@ -218,11 +217,10 @@ void UserSearchDialog::Delete()
                              "ユーザー情報の削除", MsgIcon::Information);
             continue;
         }
-        // A missing file is normal (no seasonal events yet, or already gone by hand).
-        DeleteSystemFile(DiaryFileName(number));
-        DeleteSystemFile("se" + std::to_string(number) + ".DAT");
-        if (DeleteDBFNoRecord(m_owner, table, record) == DBFDeleteNo::Deleted)
-            ++deleted;
+        const int result = DeleteUser(m_owner, record, number, cut);
+        if (result < 0)
+            break;  // the table cannot be written: the others would fail the same way
+        deleted += result;
     }
     done(1);
 }

@@ -33,14 +33,6 @@ std::vector<DayRecord> Days(int count)
     return days;
 }
 
-std::vector<std::string> UserNames()
-{
-    std::vector<std::string> names;
-    for (const UserEntry &u : ReadUserTable().value_or(std::vector<UserEntry>{}))
-        names.push_back(std::to_string(u.number) + ":" + Cp932ToUtf8(u.name));
-    return names;
-}
-
 } // namespace
 
 TEST(UserTable, ANewUserGetsTheLowestFreeNumber)
@@ -338,6 +330,36 @@ TEST_F(UserDiary, ANewUserNeverOverwritesADiaryLeftUnderItsNumber)
     ASSERT_EQ(1, RegisterUser(&owner, set, RegisterKind::NewUser));
     EXPECT_EQ(QByteArray("old bytes"), env.ReadFile("0.DAT.old"));
     EXPECT_EQ(251, env.ReadFile("0.DAT").size());
+}
+
+// The row comes after the diary: a new user whose diary cannot be made is not listed,
+// so the name stays free and no row points at nothing.
+TEST_F(UserDiary, ANewUserWhoseDiaryCannotBeMadeIsNotListed)
+{
+    QDir(env.SystemDir()).mkdir("0.DAT");  // a folder where the diary should go
+    set.EditingHeader() = SampleHeader(0, "鈴木");
+    owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok, "新規ファイルの作成に失敗しました。", "新規作成");
+    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_FALSE(set.IsOpen());
+    EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田"}), UserNames());
+}
+
+// A rename onto another user's name is refused: the other user's row is never
+// overwritten (which would leave that user's diary without a row).
+TEST_F(UserDiary, ARenameOntoAnotherUsersNameIsRefused)
+{
+    WriteDiary(env, SampleHeader(3, "ぽこぽこ"), {});
+    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    const QByteArray before = env.ReadFile("5.DAT");
+    set.EditingHeader() = set.Header();
+    SetFieldText(set.EditingHeader().user_name, QStringLiteral("ぽこぽこ"));
+    owner.Expect(MsgResult::Yes)
+        .Expect(MsgResult::Ok, "「ぽこぽこ」さんはすでに登録されています。新規登録できません。\n名前を変更してください。",
+                "ユーザー情報の修正登録");
+    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::Profile));
+    EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田"}), UserNames());
+    EXPECT_EQ(before, env.ReadFile("5.DAT"));
+    EXPECT_EQ(QStringLiteral("山田"), FieldText(set.Header().user_name));
 }
 
 TEST_F(UserDiary, AmendmentsRenameTheUserAndRewriteTheDiary)
