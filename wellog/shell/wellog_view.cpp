@@ -145,7 +145,7 @@ void CWellogView::OnCommand(int command)
             QTimer::singleShot(0, diary, [diary] { diary->RunCommand(cmd::Restore); });
         break;
     case cmd::Migrate:
-        if (FindFreeEditionFolder() && MigrateFromFreeEdition(m_owner) == 1)
+        if (FindFreeEditionFolder() && MigrateFromFreeEdition(m_owner) != 0)
             QTimer::singleShot(0, diary, [diary] { diary->RunCommand(cmd::Restore); });
         break;
     case cmd::EvaluateDay:

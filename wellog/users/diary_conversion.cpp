@@ -2,12 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -175,6 +181,145 @@ std::string FreeEditionFolder()
     return g_freeFolder;
 }
 
+namespace {
+
+// A migration copies the free edition's files into the staging folder and, once every
+// copy is made and read back equal, marks it "copied". Only then the current user data
+// moves aside into the old-data folder (marked "moved" when all of it is there), the
+// staged files move in, and the old data is removed. Each step is a rename inside the
+// system folder, and the marks tell a later start which way an interruption is finished.
+const QString kStagingFolder = QStringLiteral("wellogfree.new");
+const QString kOldDataFolder = QStringLiteral("wellogfree.old");
+const QString kCopiedMark = QStringLiteral("copied");
+const QString kMovedMark = QStringLiteral("moved");
+const QString kAdviceFile = QStringLiteral("DIETADVICE.DAT");
+
+// Flushes a folder's entries (renames, new files) to disk.
+void SyncFolder(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+// The user data a migration replaces: the user table and every "*.dat" file but the advice.
+bool IsMigratedFile(const QString &name)
+{
+    return (MatchesPattern(name, true) || MatchesPattern(name, false)) && name != kAdviceFile;
+}
+
+// Moves the files of from (but the mark) into to; false when one cannot be moved.
+bool MoveFiles(const QDir &from, const QDir &to, const std::function<bool(const QString &)> &which)
+{
+    bool moved = true;
+    for (const QString &name : from.entryList(QDir::Files | QDir::Hidden)) {
+        if (which(name) && !QFile::rename(from.filePath(name), to.filePath(name)))
+            moved = false;
+    }
+    SyncFolder(from.path());
+    SyncFolder(to.path());
+    return moved;
+}
+
+// Removes a folder the migration made, its mark last.
+bool RemoveFolder(const QDir &folder, const QString &mark)
+{
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name != mark)
+            QFile::remove(folder.filePath(name));
+    }
+    QFile::remove(folder.filePath(mark));
+    return !folder.exists() || QDir(folder).removeRecursively();
+}
+
+// The swap after the staging was marked "copied"; each step can be repeated after an
+// interruption.
+bool SwapInStagedFiles()
+{
+    const QDir system(SystemDir());
+    const QDir staging(system.filePath(kStagingFolder));
+    const QDir old(system.filePath(kOldDataFolder));
+    if (!QFileInfo::exists(old.filePath(kMovedMark))) {
+        if (!system.mkpath(kOldDataFolder) || !MoveFiles(system, old, IsMigratedFile) ||
+            !WriteFileAtomically(old.filePath(kMovedMark), QByteArray()))
+            return false;
+    }
+    if (!MoveFiles(staging, system, [](const QString &name) { return name != kCopiedMark; }))
+        return false;
+    return RemoveFolder(staging, kCopiedMark) && RemoveFolder(old, kMovedMark);
+}
+
+// Copies the free edition's user data into a new staging folder and reads every copy
+// back; marks it "copied" when all are equal. The name of the first file that failed,
+// empty when all went well.
+QString StageFreeEditionFiles(const QDir &source)
+{
+    const QDir system(SystemDir());
+    QDir(system.filePath(kStagingFolder)).removeRecursively();
+    if (!system.mkpath(kStagingFolder))
+        return kStagingFolder;
+    const QDir staging(system.filePath(kStagingFolder));
+    for (const QString &name : source.entryList(QDir::Files)) {
+        if (!IsMigratedFile(name))
+            continue;
+        QFile from(source.filePath(name));
+        if (!from.open(QIODevice::ReadOnly))
+            return name;
+        const QByteArray bytes = from.readAll();
+        if (from.error() != QFileDevice::NoError || !WriteFileAtomically(staging.filePath(name), bytes))
+            return name;
+        QFile copy(staging.filePath(name));
+        if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes)
+            return name;
+    }
+    if (!WriteFileAtomically(staging.filePath(kCopiedMark), QByteArray()))
+        return kStagingFolder;
+    return {};
+}
+
+} // namespace
+
+MigrationRepair FinishInterruptedMigration()
+{
+    const QDir system(SystemDir());
+    const QDir staging(system.filePath(kStagingFolder));
+    const QDir old(system.filePath(kOldDataFolder));
+    if (!staging.exists() && !old.exists())
+        return MigrationRepair::None;
+    if (QFileInfo::exists(staging.filePath(kCopiedMark)))
+        return SwapInStagedFiles() ? MigrationRepair::Completed : MigrationRepair::Failed;
+    if (QFileInfo::exists(old.filePath(kMovedMark))) {
+        // Interrupted while the staging folder and the old data were being removed.
+        return RemoveFolder(staging, kCopiedMark) && RemoveFolder(old, kMovedMark) ? MigrationRepair::Completed
+                                                                                     : MigrationRepair::Failed;
+    }
+    // The copies were not all made: the current data never moved and stays.
+    bool undone = !staging.exists() || QDir(staging).removeRecursively();
+    if (old.exists()) {
+        // Files in the old-data folder without its mark go back where no file took their name.
+        MoveFiles(old, system, [&](const QString &name) { return !QFileInfo::exists(system.filePath(name)); });
+        undone = system.rmdir(kOldDataFolder) && undone;
+    }
+    return undone ? MigrationRepair::Undone : MigrationRepair::Failed;
+}
+
+QStringList InterruptedMigrationFolders()
+{
+    const QDir system(SystemDir());
+    QStringList folders;
+    for (const QString &folder : {kStagingFolder, kOldDataFolder}) {
+        if (QFileInfo(system.filePath(folder)).isDir())
+            folders << folder;
+    }
+    return folders;
+}
+
 int MigrateFromFreeEdition(Owner *owner)
 {
     const std::string caption = "データ移行";
@@ -206,23 +351,23 @@ int MigrateFromFreeEdition(Owner *owner)
         return 0;
     }
 
-    const QDir target(SystemDir());
-    const QString advice = QStringLiteral("DIETADVICE.DAT");
-    for (bool userTable : {true, false}) {
-        for (const QString &name : target.entryList(QDir::Files)) {
-            if (MatchesPattern(name, userTable) && name != advice)
-                QFile::remove(target.filePath(name));
-        }
+    const QString failed = StageFreeEditionFiles(source);
+    if (!failed.isEmpty()) {
+        QDir(QDir(SystemDir()).filePath(kStagingFolder)).removeRecursively();
+        ShowOwnerMessage(owner,
+                         QStringLiteral("ウェルログフリーのデータ「%1」をコピーできなかったため、データ移行を中止しました。\n"
+                                        "現在のデータはそのまま残っています。")
+                             .arg(failed)
+                             .toStdString(),
+                         caption, MsgIcon::Error);
+        return 0;
     }
-    for (bool userTable : {true, false}) {
-        for (const QString &name : sourceFiles) {
-            // The advice texts of this program stay; the free edition's would replace them.
-            if (!MatchesPattern(name, userTable) || name == advice)
-                continue;
-            QFile from(source.filePath(name));
-            if (from.open(QIODevice::ReadOnly))
-                WriteFileAtomically(target.filePath(name), from.readAll());
-        }
+    if (!SwapInStagedFiles()) {
+        ShowOwnerMessage(owner,
+                         "データ移行を最後まで行えませんでした。\n"
+                         "Wellogを終了してもう一度起動してください。起動したときに移行の続きを行います。",
+                         caption, MsgIcon::Error);
+        return -1;
     }
     ShowOwnerMessage(owner,
                      "ウェルログフリーからのデータ移行を完了しました\n"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QByteArray>
+#include <QStringList>
 
 #include "platform/owner.h"
 #include "wellog/users/diary_file.h"
@@ -27,5 +28,14 @@ int ConvertOldDiary(Owner *owner, std::string_view diaryName);
 int FindFreeEditionFolder();
 std::string FreeEditionFolder();
 // Replaces the user table and the "*.dat" files of the system folder by those of the free
-// edition: 1 migrated, 0 declined or the free edition's data is not there.
+// edition: 1 migrated; 0 declined, the free edition's data is not there or a copy failed
+// (the current data is unchanged); -1 the copies were made but could not all take the
+// current data's place (the next start finishes it). Every failure was shown.
 int MigrateFromFreeEdition(Owner *owner);
+
+// What a start does with a migration that an interruption left half-way: finished when
+// every copy had been made, else undone (the current data never moved).
+enum class MigrationRepair { None, Undone, Completed, Failed };
+MigrationRepair FinishInterruptedMigration();
+// The folders of an unfinished migration in the system folder; none when there is none.
+QStringList InterruptedMigrationFolders();

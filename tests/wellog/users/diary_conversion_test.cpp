@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QSettings>
 #include <QtEndian>
 
@@ -235,6 +237,7 @@ TEST(Migration, ReplacesTheUserDataButKeepsTheAdvice)
     EXPECT_EQ(expected, files);
     EXPECT_EQ(QByteArray("our advice"), env.ReadFile("DIETADVICE.DAT"));
     EXPECT_EQ(QByteArray("free users"), env.ReadFile("ﾕｰｻﾞ.dbf"));
+    EXPECT_TRUE(QDir(env.SystemDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(Migration, NothingIsErasedWhenTheFreeEditionsDataIsGone)
@@ -247,4 +250,70 @@ TEST(Migration, NothingIsErasedWhenTheFreeEditionsDataIsGone)
     owner.Expect(MsgResult::Yes).Expect(MsgResult::Yes).Expect(MsgResult::Ok);
     EXPECT_EQ(0, MigrateFromFreeEdition(&owner));
     EXPECT_EQ(QByteArray("current diary"), env.ReadFile("0.DAT"));
+}
+
+// A migration interrupted at each of its steps: the next start finishes it when every
+// copy had been made, and undoes it otherwise; no file of either side is lost.
+TEST(Migration, AnInterruptedMigrationIsFinishedOrUndoneAtStart)
+{
+    using Files = std::map<QString, QByteArray>;
+    const Files current{{"ﾕｰｻﾞ.DBF", "current users"}, {"0.DAT", "current diary"}};
+    const Files migrated{{"ﾕｰｻﾞ.dbf", "free users"}, {"4.dat", "free diary"}};
+    const Files kept{{"DIETADVICE.DAT", "our advice"}, {"料理食品.DBF", "catalogue"}};
+    auto in = [](const QString &folder, const Files &files) {
+        Files placed;
+        for (const auto &[name, bytes] : files)
+            placed[folder + name] = bytes;
+        return placed;
+    };
+    auto join = [](std::initializer_list<Files> parts) {
+        Files all;
+        for (const Files &part : parts)
+            all.insert(part.begin(), part.end());
+        return all;
+    };
+    const QString staging = "wellogfree.new/", old = "wellogfree.old/";
+    const Files copied{{staging + "copied", ""}}, moved{{old + "moved", ""}};
+    const struct
+    {
+        const char *step;
+        Files folder;
+        MigrationRepair result;
+        Files after;
+    } cases[] = {
+        {"copying", join({current, kept, in(staging, {{"ﾕｰｻﾞ.dbf", "free users"}})}), MigrationRepair::Undone,
+         join({current, kept})},
+        {"all copied", join({current, kept, in(staging, migrated), copied}), MigrationRepair::Completed,
+         join({migrated, kept})},
+        {"moving the current data aside",
+         join({{{"ﾕｰｻﾞ.DBF", "current users"}}, kept, in(staging, migrated), copied, {{old + "0.DAT", "current diary"}}}),
+         MigrationRepair::Completed, join({migrated, kept})},
+        {"moving the copies in",
+         join({{{"ﾕｰｻﾞ.dbf", "free users"}}, kept, {{staging + "4.dat", "free diary"}}, copied, in(old, current), moved}),
+         MigrationRepair::Completed, join({migrated, kept})},
+        {"removing the old data", join({migrated, kept, {{old + "0.DAT", "current diary"}}, moved}),
+         MigrationRepair::Completed, join({migrated, kept})},
+        {"old data set aside without its mark", join({{{"ﾕｰｻﾞ.DBF", "current users"}}, kept, in(old, {{"0.DAT", "current diary"}})}),
+         MigrationRepair::Undone, join({current, kept})},
+        {"no migration", join({current, kept}), MigrationRepair::None, join({current, kept})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        TestEnv env;
+        for (const auto &[name, bytes] : c.folder) {
+            QDir(env.SystemDir()).mkpath(QFileInfo(name).path());
+            env.WriteFile(name, bytes);
+        }
+        EXPECT_EQ(c.result != MigrationRepair::None, !InterruptedMigrationFolders().isEmpty());
+        EXPECT_EQ(c.result, FinishInterruptedMigration());
+        Files after;
+        QDirIterator it(env.SystemDir(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QDir(env.SystemDir()).relativeFilePath(path);
+            after[name] = QFileInfo(path).isDir() ? QByteArray("(folder)") : env.ReadFile(name);
+        }
+        EXPECT_EQ(c.after, after);
+        EXPECT_TRUE(InterruptedMigrationFolders().isEmpty());
+    }
 }
