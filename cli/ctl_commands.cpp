@@ -28,6 +28,7 @@
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/users/date_steps.h"
+#include "wellog/users/system_folder_repair.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/shell/table_layouts.h"
 
@@ -624,14 +625,22 @@ int Check(Context &c, const Options &o)
             continue;
         if (content.header.user_number != base.toLong())
             problem(file, "the header names user " + std::to_string(content.header.user_number));
-        if (users && std::none_of(users->begin(), users->end(), [&](const UserEntry &u) { return u.number == base.toLong(); }))
-            problem(file, "no user of the user table has this diary");
     }
-    if (users) {
-        for (const UserEntry &u : *users) {
-            if (!ReadSystemFile(DiaryFileName(u.number)))
-                problem(QString::fromStdString(DiaryFileName(u.number)),
-                        "the diary of user \"" + Utf8(u.name) + "\" is missing");
+    // What an interrupted run left: the program repairs these when it starts.
+    for (const FolderFinding &f : InspectSystemFolder()) {
+        switch (f.kind) {
+        case FolderFinding::Kind::LeftoverTemporary:
+            problem(f.file, "a temporary file left by an interrupted write");
+            break;
+        case FolderFinding::Kind::InterruptedMigration:
+            problem(f.file, "a migration from the free edition that did not finish");
+            break;
+        case FolderFinding::Kind::RowWithoutDiary:
+            problem(f.file, "the diary of user \"" + Utf8(f.name) + "\" is missing");
+            break;
+        case FolderFinding::Kind::DiaryWithoutRow:
+            problem(f.file, "no user of the user table has this diary");
+            break;
         }
     }
     if (problems == 0)

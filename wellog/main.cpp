@@ -21,6 +21,7 @@
 #include "wellog/shell/main_frame.h"
 #include "wellog/shell/startup.h"
 #include "wellog/shell/wellog_view.h"
+#include "wellog/users/system_folder_repair.h"
 
 namespace {
 
@@ -67,10 +68,13 @@ int main(int argc, char *argv[])
     RegisterProgramPictures();
     InstallSystemSoundPlayer();
 
+    // Held until the program ends: a second program on the same system folder stops at once.
+    SystemFolderLock lock;
     {
         MessageBoxOwner owner;
-        if (!StartupCheck(&owner))
+        if (!StartupCheck(&owner, &lock))
             return 1;
+        RepairSystemFolder(&owner);
     }
 
     auto *frame = new CMainFrame;

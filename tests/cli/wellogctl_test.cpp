@@ -270,6 +270,26 @@ TEST_F(Wellogctl, CheckNamesValuesOutOfRange)
     snapshot = Snapshot();
 }
 
+// What an interrupted run left is reported (the program repairs it at start); check
+// itself changes nothing, and needs no lock.
+TEST_F(Wellogctl, CheckReportsWhatAnInterruptedRunLeft)
+{
+    env.WriteFile("ﾕｰｻﾞ.TMP", "half a table");
+    env.WriteFile("5.DAT.a1B2c3", "half a diary");
+    WriteDiary(env, SampleHeader(7, "鈴木"), {});
+    QDir(env.SystemDir()).mkdir("wellogfree.new");
+    env.WriteFile("wellog.lock", "4242\nwellog\n");
+    snapshot = Snapshot();
+    const CtlRun run = Ctl({"check"});
+    EXPECT_EQ(1, run.status);
+    for (const char *line : {"ﾕｰｻﾞ.TMP: a temporary file left by an interrupted write\n",
+                             "5.DAT.a1B2c3: a temporary file left by an interrupted write\n",
+                             "7.DAT: no user of the user table has this diary\n",
+                             "wellogfree.new: a migration from the free edition that did not finish\n"})
+        EXPECT_NE(std::string::npos, run.out.find(line)) << line << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("wellog.lock")) << run.out;
+}
+
 TEST_F(Wellogctl, DataNamesAnotherFolderWithoutChangingTheSettings)
 {
     const std::string system = env.SystemDir().toStdString();

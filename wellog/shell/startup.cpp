@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 
 #include "platform/files.h"
@@ -16,11 +17,14 @@ const char *const kSampleUserText =
     "サンプルデータはメニューの「ファイル」→「開く」から開くことができます。";
 const char *const kSampleUserCaption = "サンプルデータについて";
 const char *const kCannotStartCaption = "Wellogを起動できません。";
+const char *const kAlreadyOpenText =
+    "ダイエット日記はすでに別のウィンドウで開かれています。\n開いているWellogのウィンドウをお使いください。";
 
 namespace {
 
 const char *const kProbe = "userchk";
 const char *const kProbe2 = "userchk2";
+const char *const kLockName = "wellog.lock";
 
 std::string AccountName()
 {
@@ -58,9 +62,37 @@ bool ProbeSystemFolder()
     return DeleteSystemFile(kProbe2);
 }
 
+void ShowNoRights(Owner *owner)
+{
+    const QString text =
+        QStringLiteral("現在の%1さんの権限ではWellogを使用できません。\n"
+                       "パソコンの管理者の方に権限(PowerUsers以上)を上げてもらうか、\n"
+                       "「%2」ﾌｫﾙﾀﾞのｾｷｭﾘﾃｨをﾌﾙｺﾝﾄﾛｰﾙに設定してもらってください。\n\n"
+                       "または、Wellogが正常にセットアップされていない可能性があります。\n"
+                       "再度、Wellogをセットアップして見て下さい。")
+            .arg(QString::fromStdString(AccountName()), QString::fromStdString(ReadSetting(0, "SystemDir")));
+    ShowOwnerMessage(owner, text.toStdString(), kCannotStartCaption, MsgIcon::Information);
+}
+
 }  // namespace
 
-int StartupCheck(Owner *owner)
+SystemFolderLock::SystemFolderLock() = default;
+SystemFolderLock::~SystemFolderLock() = default;
+
+SystemFolderLock::Result SystemFolderLock::Take()
+{
+    m_lock = std::make_unique<QLockFile>(SystemPath(kLockName));
+    // A program runs for hours: only a lock whose process is gone counts as stale, never
+    // one that is merely old.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return Result::Taken;
+    const QLockFile::LockError error = m_lock->error();
+    m_lock.reset();
+    return error == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Failed;
+}
+
+int StartupCheck(Owner *owner, SystemFolderLock *lock)
 {
     const std::string folder = ReadSetting(0, "SystemDir");
     // The folder is looked at, never made: a start on a missing folder must leave nothing behind.
@@ -72,20 +104,27 @@ int StartupCheck(Owner *owner)
         return 0;
     }
 
+    // The lock comes before the probe: a second program must leave the folder as it is.
+    if (lock) {
+        switch (lock->Take()) {
+        case SystemFolderLock::Result::Taken:
+            break;
+        case SystemFolderLock::Result::HeldElsewhere:
+            ShowOwnerMessage(owner, kAlreadyOpenText, kCannotStartCaption, MsgIcon::Information);
+            return 0;
+        case SystemFolderLock::Result::Failed:
+            ShowNoRights(owner);
+            return 0;
+        }
+    }
+
     // Left-overs of a start that ended half-way.
     DeleteSystemFile(kProbe);
     DeleteSystemFile(kProbe2);
 
     if (ProbeSystemFolder())
         return 1;
-    const QString text =
-        QStringLiteral("現在の%1さんの権限ではWellogを使用できません。\n"
-                       "パソコンの管理者の方に権限(PowerUsers以上)を上げてもらうか、\n"
-                       "「%2」ﾌｫﾙﾀﾞのｾｷｭﾘﾃｨをﾌﾙｺﾝﾄﾛｰﾙに設定してもらってください。\n\n"
-                       "または、Wellogが正常にセットアップされていない可能性があります。\n"
-                       "再度、Wellogをセットアップして見て下さい。")
-            .arg(QString::fromStdString(AccountName()), QString::fromStdString(ReadSetting(0, "SystemDir")));
-    ShowOwnerMessage(owner, text.toStdString(), kCannotStartCaption, MsgIcon::Information);
+    ShowNoRights(owner);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,34 @@
 // The start of the diary program before any window: the check of the system folder, the
 // machine-wide switches and the choice of the user to open.
 
+class QLockFile;
+
+// One program at a time uses a system folder: the program holds the lock file
+// "wellog.lock" in it from its start to its end. A lock left by a program that did not end
+// normally (its process is gone) is taken over.
+class SystemFolderLock
+{
+public:
+    enum class Result { Taken, HeldElsewhere, Failed };
+
+    SystemFolderLock();
+    ~SystemFolderLock();
+    SystemFolderLock(const SystemFolderLock &) = delete;
+    SystemFolderLock &operator=(const SystemFolderLock &) = delete;
+
+    // Takes the lock of the current system folder; Failed when the lock file cannot be made.
+    Result Take();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
 // The start-up check: 1 when the system folder exists and files can be created, written,
 // renamed and deleted in it; 0 otherwise, after the message that says why. A missing
-// folder is never created.
-int StartupCheck(Owner *owner);
+// folder is never created. With a lock, the folder's lock is taken before anything in it
+// is touched; a folder held by another running program gives kAlreadyOpenText and 0, and
+// nothing in the folder changes.
+int StartupCheck(Owner *owner, SystemFolderLock *lock = nullptr);
 
 // Which user the program opens at start.
 struct StartupChoice
@@ -36,3 +61,4 @@ extern const char *const kSampleUserName;    // "ぽこぽこ"
 extern const char *const kSampleUserText;
 extern const char *const kSampleUserCaption;
 extern const char *const kCannotStartCaption;
+extern const char *const kAlreadyOpenText;
