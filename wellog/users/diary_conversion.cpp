@@ -256,30 +256,29 @@ bool SwapInStagedFiles()
 }
 
 // Copies the free edition's user data into a new staging folder and reads every copy
-// back; marks it "copied" when all are equal. The name of the first file that failed,
-// empty when all went well.
-QString StageFreeEditionFiles(const QDir &source)
+// back; marks it "copied" when all are equal. Why it failed (UTF-8), empty when all went well.
+std::string StageFreeEditionFiles(const QDir &source)
 {
     const QDir system(SystemDir());
     QDir(system.filePath(kStagingFolder)).removeRecursively();
-    if (!system.mkpath(kStagingFolder))
-        return kStagingFolder;
     const QDir staging(system.filePath(kStagingFolder));
+    if (!system.mkpath(kStagingFolder))
+        return QStringLiteral("「%1」ﾌｫﾙﾀﾞを作れませんでした。").arg(kStagingFolder).toStdString();
     for (const QString &name : source.entryList(QDir::Files)) {
         if (!IsMigratedFile(name))
             continue;
         QFile from(source.filePath(name));
-        if (!from.open(QIODevice::ReadOnly))
-            return name;
-        const QByteArray bytes = from.readAll();
-        if (from.error() != QFileDevice::NoError || !WriteFileAtomically(staging.filePath(name), bytes))
-            return name;
+        const QByteArray bytes = from.open(QIODevice::ReadOnly) ? from.readAll() : QByteArray();
+        if (!from.isOpen() || from.error() != QFileDevice::NoError)
+            return QStringLiteral("「%1」を読み込めませんでした。").arg(name).toStdString();
+        if (const WriteResult written = WriteFileAtomically(staging.filePath(name), bytes); !written)
+            return written.Reason();
         QFile copy(staging.filePath(name));
         if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes)
-            return name;
+            return QStringLiteral("「%1」のコピーが元のファイルと一致しませんでした。").arg(name).toStdString();
     }
-    if (!WriteFileAtomically(staging.filePath(kCopiedMark), QByteArray()))
-        return kStagingFolder;
+    if (const WriteResult written = WriteFileAtomically(staging.filePath(kCopiedMark), QByteArray()); !written)
+        return written.Reason();
     return {};
 }
 
@@ -351,14 +350,13 @@ int MigrateFromFreeEdition(Owner *owner)
         return 0;
     }
 
-    const QString failed = StageFreeEditionFiles(source);
-    if (!failed.isEmpty()) {
+    const std::string failed = StageFreeEditionFiles(source);
+    if (!failed.empty()) {
         QDir(QDir(SystemDir()).filePath(kStagingFolder)).removeRecursively();
         ShowOwnerMessage(owner,
-                         QStringLiteral("ウェルログフリーのデータ「%1」をコピーできなかったため、データ移行を中止しました。\n"
-                                        "現在のデータはそのまま残っています。")
-                             .arg(failed)
-                             .toStdString(),
+                         "ウェルログフリーのデータをコピーできなかったため、データ移行を中止しました。\n"
+                         "現在のデータはそのまま残っています。\n" +
+                             failed,
                          caption, MsgIcon::Error);
         return 0;
     }

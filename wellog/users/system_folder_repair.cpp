@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tables/dbf.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const char *const kCaption = "データの点検";
-const char *const kTableWriteFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の書込みに失敗しました。";
 
 // The user number of a diary's file name ("12.DAT", letter case aside), or -1.
 long DiaryNumberOf(const QString &file)
@@ -62,10 +62,12 @@ std::optional<std::pair<long, std::string>> DiaryOwnerOf(const QString &path)
 // The file a temporary file was to replace, where its name tells it.
 QString TemporaryTarget(const QString &name)
 {
-    if (name.endsWith(QStringLiteral(".tmp"), Qt::CaseInsensitive) && name.count(QLatin1Char('.')) >= 2)
-        return name.chopped(4);
+    if (IsWriteTemporaryName(name))
+        return name.chopped(11);  // ".XXXXXX.tmp"
     if (!name.endsWith(QStringLiteral(".tmp"), Qt::CaseInsensitive))
-        return name.chopped(7);
+        return name.chopped(7);   // ".XXXXXX"
+    if (name.count(QLatin1Char('.')) >= 2)
+        return name.chopped(4);   // ".tmp"
     return {};
 }
 
@@ -85,7 +87,8 @@ bool IsLeftoverTemporaryName(const QString &name)
 {
     static const QRegularExpression saveFile(QStringLiteral("^.+\\.(dat|dbf|bin)\\.[a-z0-9]{6}$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    return name.endsWith(QStringLiteral(".tmp"), Qt::CaseInsensitive) || saveFile.match(name).hasMatch();
+    return IsWriteTemporaryName(name) || name.endsWith(QStringLiteral(".tmp"), Qt::CaseInsensitive) ||
+           saveFile.match(name).hasMatch();
 }
 
 std::vector<FolderFinding> InspectSystemFolder()
@@ -180,23 +183,27 @@ void RepairSystemFolder(Owner *owner)
     for (auto it = rows.rbegin(); users && it != rows.rend(); ++it) {
         const auto user = std::find_if(users->begin(), users->end(), [&](const UserEntry &u) { return u.number == it->number; });
         const QString name = OnDisk(it->name);
-        if (user != users->end() && DeleteDBFNoRecord(nullptr, UserTableName(), user->record) == DBFDeleteNo::Deleted)
+        NoteWriteFailure(WriteResult());
+        if (user != users->end() && (DeleteDBFNoRecord(nullptr, UserTableName(), user->record) == DBFDeleteNo::Deleted ||
+                                     LastWriteFailure().replaced))
             done << QStringLiteral("「%1」さんのユーザーデータ「%2」が無いため、「%1」さんをユーザーの一覧から外しました。")
                         .arg(name, it->file);
         else
-            fail(QStringLiteral("「%1」さんのユーザーデータ「%2」がありません。%3").arg(name, it->file, QString::fromUtf8(kTableWriteFailed)));
+            fail(QStringLiteral("「%1」さんのユーザーデータ「%2」がありません。%3")
+                     .arg(name, it->file, QString::fromStdString(UserTableWriteFailure())));
     }
     for (const FolderFinding &f : findings) {
         if (f.kind != Kind::DiaryWithoutRow)
             continue;
         const auto header = DiaryOwnerOf(dir.filePath(f.file));
+        NoteWriteFailure(WriteResult());
         const int added = header && header->first == f.number ? AddUserRow(f.number, header->second) : -1;
-        if (added == 1) {
+        if (added == 1 || (added == 0 && LastWriteFailure().replaced)) {
             done << QStringLiteral("ユーザーの一覧に無かったユーザーデータ「%1」を「%2」さんとして一覧に戻しました。")
                         .arg(f.file, OnDisk(header->second));
         } else if (added == 0) {
             fail(QStringLiteral("ユーザーの一覧に無かったユーザーデータ「%1」を一覧に戻せませんでした。%2")
-                     .arg(f.file, QString::fromUtf8(kTableWriteFailed)));
+                     .arg(f.file, QString::fromStdString(UserTableWriteFailure())));
         } else {
             // Its header names no user it could be listed as: kept, out of the way of a
             // new user who gets its number.

@@ -21,9 +21,10 @@ struct FolderFinding
     std::string name;   // the user's name (CP932) where it is known
 };
 
-// True for the names the program's writes give their temporary files: "料理食品.TMP" and
-// "12.DAT.tmp" of the table rewrites and conversions, "12.DAT.a1B2c3" of a save (the file's
-// name and six random letters or digits).
+// True for the names the program's writes give their temporary files: "12.DAT.q3ZkT0.tmp"
+// of the checked write path, and those of its earlier versions: "料理食品.TMP" and
+// "12.DAT.tmp" of the table rewrites and conversions, "12.DAT.a1B2c3" of a save (the
+// file's name and six random letters or digits).
 bool IsLeftoverTemporaryName(const QString &name);
 
 // Everything of the kinds above, found without changing anything. Rows and diaries are

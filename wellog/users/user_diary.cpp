@@ -259,6 +259,11 @@ int AddUserRow(long number, std::string_view name)
     return written == DBFWrite::Added ? 1 : 0;
 }
 
+std::string UserTableWriteFailure()
+{
+    return WithWriteReason(kTableWriteFailed, LastWriteFailure());
+}
+
 int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
 {
     DiaryHeader &editing = set.EditingHeader();
@@ -266,6 +271,10 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     const QString name = NameText(editing);
     const std::string alreadyRegistered =
         QStringLiteral("「%1」さんはすでに登録されています。新規登録できません。\n名前を変更してください。").arg(name).toStdString();
+    // A write whose new content took its place but could not be confirmed on disk: the
+    // registration goes on and the user is told afterwards.
+    std::string unconfirmed;
+    NoteWriteFailure(WriteResult());
 
     if (kind == RegisterKind::NewUser) {
         const std::string caption = "新規登録の確認";
@@ -284,32 +293,41 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
                       caption))
             return 0;
         // The diary comes first and the row last: a start after an interruption finds a
-        // diary without a row, which it can register, never a row without a diary.
+        // diary without a row, which it lists again, never a row without a diary.
         // A diary file left under the new number (by a user removed from the table by hand)
         // is kept beside, never overwritten.
+        const char *const createFailed = "新規ファイルの作成に失敗しました。";
         if (QFileInfo::exists(SystemPath(fileName)) && KeepOriginalBeside(fileName, "old").empty()) {
-            ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
+            ShowOwnerMessage(owner, createFailed, "新規作成", MsgIcon::Error);
             return 0;
         }
         editing.day_count = 0;
-        if (!WriteDiaryFile(fileName, editing, {})) {
-            ShowOwnerMessage(owner, "新規ファイルの作成に失敗しました。", "新規作成", MsgIcon::Error);
+        const WriteResult diary = WriteDiaryFile(fileName, editing, {});
+        if (!diary && !diary.replaced) {
+            ShowOwnerMessage(owner, WithWriteReason(createFailed, diary), "新規作成", MsgIcon::Error);
             return 0;
         }
+        if (!diary)
+            unconfirmed = WithWriteReason(createFailed, diary);
+        NoteWriteFailure(WriteResult());
         const int added = AddUserRow(editing.user_number, UserName(editing));
-        if (added != 1) {
-            // The diary just made holds nothing yet but this header: without its row it goes.
+        if (added == 0 && LastWriteFailure().replaced) {
+            unconfirmed = UserTableWriteFailure();
+        } else if (added != 1) {
+            // The diary just made holds nothing but this header: without its row it goes.
             DeleteSystemFile(fileName);
             if (added < 0)
                 ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
             else
-                ShowOwnerMessage(owner, kTableWriteFailed, "新規作成", MsgIcon::Error);
+                ShowOwnerMessage(owner, UserTableWriteFailure(), "新規作成", MsgIcon::Error);
             return 0;
         }
         set.SetOpen(true);
         set.Days().clear();
         set.EditedDay() = DayRecord();
         set.Header() = editing;
+        if (!unconfirmed.empty())
+            ShowOwnerMessage(owner, unconfirmed, "新規作成", MsgIcon::Warning);
         return 1;
     }
 
@@ -322,12 +340,13 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     const int k = int(kind);
     if (k < 1 || k > 4)
         return 0;
+    const char *const caption = kQuestions[k - 1][1];
     const int found = FindUserRecord(owner, UserName(set.Header()));
     if (found == -2) {
         MsgErr(owner, kTableReadFailed);
         return 0;
     }
-    if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), kQuestions[k - 1][1]))
+    if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), caption))
         return 0;
 
     // The name may change, and with it the row's place in the table: the row is replaced
@@ -338,47 +357,57 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         ReadDBFRecord(nullptr, table, std::uint32_t(found), previous);
         const DBFReplace replaced = ReplaceDBFRecord(nullptr, table, std::uint32_t(found), record, Utf8ToCp932("氏名"));
         if (replaced == DBFReplace::KeyTaken) {
-            ShowOwnerMessage(owner, alreadyRegistered, kQuestions[k - 1][1], MsgIcon::Information);
+            ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
             return 0;
         }
-        if (replaced != DBFReplace::Replaced) {
-            ShowOwnerMessage(owner, kTableWriteFailed, kQuestions[k - 1][1], MsgIcon::Error);
+        if (replaced != DBFReplace::Replaced && !LastWriteFailure().replaced) {
+            ShowOwnerMessage(owner, UserTableWriteFailure(), caption, MsgIcon::Error);
             return 0;
         }
     } else {
         // The user's row was missing: the amendment puts it back.
         const int added = AddUserRow(editing.user_number, UserName(editing));
-        if (added != 1) {
-            ShowOwnerMessage(owner, added < 0 ? alreadyRegistered : kTableWriteFailed, kQuestions[k - 1][1],
+        if (added < 0 || (added == 0 && !LastWriteFailure().replaced)) {
+            ShowOwnerMessage(owner, added < 0 ? alreadyRegistered : UserTableWriteFailure(), caption,
                              added < 0 ? MsgIcon::Information : MsgIcon::Error);
             return 0;
         }
     }
+    if (LastWriteFailure().replaced)
+        unconfirmed = UserTableWriteFailure();
 
     editing.day_count = std::uint32_t(set.Days().size());
-    if (!WriteDiaryFile(DiaryFileName(editing.user_number), editing, set.Days())) {
+    const WriteResult diary = WriteDiaryFile(DiaryFileName(editing.user_number), editing, set.Days());
+    if (!diary && !diary.replaced) {
         // The diary keeps its old header, so the row goes back to the old name.
         const int renamed = FindUserRecord(nullptr, UserName(editing));
         if (!previous.empty() && renamed >= 0 && previous != record)
             ReplaceDBFRecord(nullptr, table, std::uint32_t(renamed), previous, Utf8ToCp932("氏名"));
-        ShowOwnerMessage(owner, kWriteFailed, "新規作成", MsgIcon::Error);
+        ShowOwnerMessage(owner, WithWriteReason(kWriteFailed, diary), "新規作成", MsgIcon::Error);
         return 0;
     }
+    if (!diary)
+        unconfirmed = WithWriteReason(kWriteFailed, diary);
     set.SetOpen(true);
     set.Header() = editing;
+    if (!unconfirmed.empty())
+        ShowOwnerMessage(owner, unconfirmed, caption, MsgIcon::Warning);
     return 1;
 }
 
 int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name)
 {
     // The row goes first: interrupted after it, the start finds a diary without a row and
-    // lists the user again, so no diary is ever left behind a row that points at nothing.
+    // lists the user again, so no row is ever left pointing at nothing.
+    NoteWriteFailure(WriteResult());
     const DBFDeleteNo removed = DeleteDBFNoRecord(owner, UserTableName(), record);
     if (removed == DBFDeleteNo::NotFound)
         return 0;
+    const char *const caption = "ユーザー情報の削除";
     if (removed != DBFDeleteNo::Deleted) {
-        ShowOwnerMessage(owner, kTableWriteFailed, "ユーザー情報の削除", MsgIcon::Error);
-        return -1;
+        ShowOwnerMessage(owner, UserTableWriteFailure(), caption, LastWriteFailure().replaced ? MsgIcon::Warning : MsgIcon::Error);
+        if (!LastWriteFailure().replaced)
+            return -1;
     }
     // A missing file is normal (no seasonal events yet, or already gone by hand).
     for (const std::string &file : {DiaryFileName(number), SeasonalMarksFileName(int(number))}) {
@@ -387,7 +416,7 @@ int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view
                              QStringLiteral("%1さんのファイル「%2」を削除できませんでした。")
                                  .arg(QString::fromStdString(Cp932ToUtf8(name)), QString::fromStdString(Cp932ToUtf8(file)))
                                  .toStdString(),
-                             "ユーザー情報の削除", MsgIcon::Error);
+                             caption, MsgIcon::Error);
         }
     }
     return 1;

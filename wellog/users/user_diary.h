@@ -59,6 +59,9 @@ enum class RegisterKind { NewUser = 0, Profile = 1, Goals = 2, InputItems = 3, D
 // one rewrite of the table, then writes the diary.
 int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind);
 
+// The message of a failed write of the user table, with the reason the file layer noted.
+std::string UserTableWriteFailure();
+
 // Adds the row of a user (number, name in CP932) to the user table: 1 added, -1 the name is
 // taken (nothing written), 0 the table could not be read or written.
 int AddUserRow(long number, std::string_view name);

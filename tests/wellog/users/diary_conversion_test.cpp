@@ -45,6 +45,32 @@ QByteArray OldDiary(int number, const char *name, double target, const std::vect
     return bytes;
 }
 
+using Files = std::map<QString, QByteArray>;
+
+// Every file of the system folder and below (by path) with its bytes; folders as "(folder)".
+Files FolderContents(const TestEnv &env)
+{
+    Files files;
+    QDirIterator it(env.SystemDir(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(env.SystemDir()).relativeFilePath(path);
+        files[name] = QFileInfo(path).isDir() ? QByteArray("(folder)") : env.ReadFile(name);
+    }
+    return files;
+}
+
+// Makes the system folder hold exactly files (paths may name sub-folders).
+void LayOut(const TestEnv &env, const Files &files)
+{
+    QDir(env.SystemDir()).removeRecursively();
+    QDir().mkpath(env.SystemDir());
+    for (const auto &[name, bytes] : files) {
+        QDir(env.SystemDir()).mkpath(QFileInfo(name).path());
+        env.WriteFile(name, bytes);
+    }
+}
+
 // The free edition's settings are read only by the program; the test writes them itself.
 void SetFreeEditionFolder(const TestEnv &env, const QString &folder)
 {
@@ -256,7 +282,6 @@ TEST(Migration, NothingIsErasedWhenTheFreeEditionsDataIsGone)
 // copy had been made, and undoes it otherwise; no file of either side is lost.
 TEST(Migration, AnInterruptedMigrationIsFinishedOrUndoneAtStart)
 {
-    using Files = std::map<QString, QByteArray>;
     const Files current{{"ﾕｰｻﾞ.DBF", "current users"}, {"0.DAT", "current diary"}};
     const Files migrated{{"ﾕｰｻﾞ.dbf", "free users"}, {"4.dat", "free diary"}};
     const Files kept{{"DIETADVICE.DAT", "our advice"}, {"料理食品.DBF", "catalogue"}};
@@ -300,20 +325,58 @@ TEST(Migration, AnInterruptedMigrationIsFinishedOrUndoneAtStart)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.step);
         TestEnv env;
-        for (const auto &[name, bytes] : c.folder) {
-            QDir(env.SystemDir()).mkpath(QFileInfo(name).path());
-            env.WriteFile(name, bytes);
-        }
+        LayOut(env, c.folder);
         EXPECT_EQ(c.result != MigrationRepair::None, !InterruptedMigrationFolders().isEmpty());
         EXPECT_EQ(c.result, FinishInterruptedMigration());
-        Files after;
-        QDirIterator it(env.SystemDir(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = QDir(env.SystemDir()).relativeFilePath(path);
-            after[name] = QFileInfo(path).isDir() ? QByteArray("(folder)") : env.ReadFile(name);
-        }
-        EXPECT_EQ(c.after, after);
+        EXPECT_EQ(c.after, FolderContents(env));
         EXPECT_TRUE(InterruptedMigrationFolders().isEmpty());
+    }
+}
+
+// A migration failing at each step of the file layer: completion is never reported; a
+// failed copy leaves the current data byte for byte, and a swap cut short is finished by
+// the next start.
+TEST(Migration, AFailureAtAnyStepIsToldAndNeverMixesTheTwoSides)
+{
+    TestEnv env;
+    const QString free = env.Root() + "/free/";
+    QDir().mkpath(free);
+    SetFreeEditionFolder(env, free);
+    ASSERT_EQ(1, FindFreeEditionFolder());
+    for (const auto &[name, bytes] : Files{{"ﾕｰｻﾞ.dbf", "free users"}, {"4.dat", "free diary"}, {"5.dat", "another"}}) {
+        QFile f(free + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const Files current{{"ﾕｰｻﾞ.DBF", "current users"}, {"0.DAT", "current diary"}, {"DIETADVICE.DAT", "our advice"}};
+    const Files migrated{{"ﾕｰｻﾞ.dbf", "free users"}, {"4.dat", "free diary"}, {"5.dat", "another"}, {"DIETADVICE.DAT", "our advice"}};
+    auto migrate = [](ScriptedOwner &o) {
+        o.SetLenient(true);
+        o.Expect(MsgResult::Yes).Expect(MsgResult::Yes);
+        return MigrateFromFreeEdition(&o);
+    };
+    const auto cases = EveryStepFault([&] {
+        LayOut(env, current);
+        ScriptedOwner o;
+        ASSERT_EQ(1, migrate(o));
+        ASSERT_EQ(migrated, FolderContents(env));
+    });
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        LayOut(env, current);
+        ScriptedOwner o;
+        const int result = WithFault(c, [&] { return migrate(o); });
+        ASSERT_EQ(3u, o.shown().size());
+        const Message &told = o.shown()[2].message;
+        EXPECT_EQ(MsgIcon::Error, told.icon);
+        EXPECT_EQ(std::string::npos, told.text.find("完了")) << told.text;
+        if (result == 0) {
+            EXPECT_NE(std::string::npos, told.text.find("現在のデータはそのまま残っています。")) << told.text;
+            EXPECT_EQ(current, FolderContents(env));
+        } else {
+            EXPECT_EQ(-1, result);
+            EXPECT_EQ(MigrationRepair::Completed, FinishInterruptedMigration());
+            EXPECT_EQ(migrated, FolderContents(env));
+        }
     }
 }

@@ -28,7 +28,7 @@ TEST(SystemFolderRepair, OnlyThePatternsOfTheProgramsOwnTemporaryFilesCount)
         const char *name;
         bool temporary;
     } cases[] = {
-        {"ﾕｰｻﾞ.TMP", true},        {"料理食品.TMP", true},  {"ﾕｰｻﾞ.DBF.TMP", true}, {"12.DAT.tmp", true},
+        {"12.DAT.q3ZkT0.tmp", true}, {"ﾕｰｻﾞ.DBF.Ab12Cd.tmp", true}, {"ﾕｰｻﾞ.TMP", true},        {"料理食品.TMP", true},  {"ﾕｰｻﾞ.DBF.TMP", true}, {"12.DAT.tmp", true},
         {"5.DAT.a1B2c3", true},     {"分類1.DAT.Zz9x0Q", true}, {"ﾕｰｻﾞ.DBF.000000", true},
         {"5.DAT", false},           {"5.DAT.old", false},    {"5.DAT.damaged", false}, {"5.DAT.damaged2", false},
         {"5.DAT.unlisted", false},  {"wellog.lock", false},  {"メモ.txt.a1B2c3", false}, {"5.DAT.a1B2c", false},
@@ -106,12 +106,12 @@ TEST(SystemFolderRepair, AWholeCopyOfAMissingDiaryTakesItsPlace)
     TestEnv env;
     WriteUserTable(env, {{5, "山田"}});
     const QByteArray diary = EncodeDiaryFile(SampleHeader(5, "山田"), {Day("20261201")});
-    env.WriteFile("5.DAT.tmp", diary);
+    env.WriteFile("5.DAT.q3ZkT0.tmp", diary);
     env.WriteFile("6.DAT.tmp", diary.left(300));  // cut short: only removed
     ScriptedOwner owner;
     owner.Expect(MsgResult::Ok,
                  std::string(kIntro) +
-                     "・ユーザーデータ「5.DAT」が無かったため、書き終えていた一時ファイル「5.DAT.tmp」を「5.DAT」に戻しました。\n"
+                     "・ユーザーデータ「5.DAT」が無かったため、書き終えていた一時ファイル「5.DAT.q3ZkT0.tmp」を「5.DAT」に戻しました。\n"
                      "・書込みの途中で残った一時ファイルを1個削除しました。");
     RepairSystemFolder(&owner);
     EXPECT_EQ(diary, env.ReadFile("5.DAT"));

@@ -18,6 +18,7 @@
 #include "../diary_fixture.h"
 #include "controls/dialogs.h"
 #include "controls/edit_controls.h"
+#include "platform/file_faults.h"
 #include "platform/text.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
@@ -834,6 +835,28 @@ TEST_F(OpenUsers, DeletingSeveralUsersRenumbersAndSparesTheOpenUser)
     EXPECT_TRUE(env.Exists(QStringLiteral("1.DAT")));
     EXPECT_FALSE(env.Exists(QStringLiteral("2.DAT")));
     EXPECT_FALSE(env.Exists(QStringLiteral("se2.dat")));
+}
+
+// The table cannot be rewritten: the user stays listed with his diary (the diary went
+// first, leaving a row that pointed at nothing), and the failure is told.
+TEST_F(OpenUsers, AUserWhoseRowCannotBeRemovedKeepsHisDiary)
+{
+    On("IDD_DELETEDIALOG", [](QDialog &d) {
+        auto *list = Find<QListWidget>(d, "users");
+        list->item(2)->setSelected(true);  // 鈴木
+        Click(d, "delete");
+        return -1;
+    });
+    owner.Expect(MsgResult::Yes)
+        .Expect(MsgResult::Ok, "ユーザー情報(ﾕｰｻﾞ.DBF)の書込みに失敗しました。\n「ﾕｰｻﾞ.DBF」を書き込めませんでした。",
+                "ユーザー情報の削除");
+    {
+        const ScopedFileFault fault(FileStep::Rename, 1);
+        EXPECT_EQ(DeleteUsersDialog(nullptr), 1);
+    }
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(ReadUserTable()->size(), 3u);
+    EXPECT_TRUE(env.Exists(QStringLiteral("3.DAT")));
 }
 
 

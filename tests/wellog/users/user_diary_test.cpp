@@ -344,6 +344,123 @@ TEST_F(UserDiary, ANewUserWhoseDiaryCannotBeMadeIsNotListed)
     EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田"}), UserNames());
 }
 
+// A new user failing at each step of the file layer: the user is either listed with his
+// diary or not at all (the table byte for byte as before), and a failure is always told.
+TEST_F(UserDiary, ANewUserFailingAtAnyStepIsNeverARowWithoutItsDiary)
+{
+    const QByteArray table = env.ReadFile("ﾕｰｻﾞ.DBF");
+    auto registerNew = [](Owner *o) {
+        DiarySet fresh;
+        fresh.EditingHeader() = SampleHeader(0, "鈴木");
+        return RegisterUser(o, fresh, RegisterKind::NewUser);
+    };
+    auto reset = [&] {
+        env.WriteFile("ﾕｰｻﾞ.DBF", table);
+        QFile::remove(env.Path("0.DAT"));
+    };
+    const auto cases = EveryStepFault([&] {
+        reset();
+        ASSERT_EQ(1, registerNew(nullptr));
+    });
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        reset();
+        ScriptedOwner o;
+        o.SetLenient(true);
+        const int result = WithFault(c, [&] { return registerNew(&o); });
+        const bool listed = UserNames().size() == 3;
+        EXPECT_EQ(listed, env.Exists("0.DAT"));
+        EXPECT_EQ(result == 1, listed);
+        if (!listed) {
+            EXPECT_EQ(table, env.ReadFile("ﾕｰｻﾞ.DBF"));
+        }
+        ASSERT_EQ(2u, o.shown().size());  // the question, then what failed
+        const Message &told = o.shown()[1].message;
+        EXPECT_EQ(listed ? MsgIcon::Warning : MsgIcon::Error, told.icon);
+        EXPECT_TRUE(told.text.find("「0.DAT」") != std::string::npos || told.text.find("「ﾕｰｻﾞ.DBF」") != std::string::npos)
+            << told.text;
+        EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+    }
+}
+
+// A renamed profile failing at each step (a short write leaves the disk full, so nothing
+// after it can be written either): the user is always in the table, with his diary whole.
+TEST_F(UserDiary, ARenameFailingAtAnyStepNeverTakesTheUserOutOfTheTable)
+{
+    const QByteArray table = env.ReadFile("ﾕｰｻﾞ.DBF"), diary = env.ReadFile("5.DAT");
+    auto rename = [&](Owner *o) {
+        DiarySet open;
+        if (LoadUser(nullptr, open, 1) != 1)
+            return -1;
+        open.EditingHeader() = open.Header();
+        SetFieldText(open.EditingHeader().user_name, QStringLiteral("あ山田"));  // moves before ぽこぽこ
+        return RegisterUser(o, open, RegisterKind::Profile);
+    };
+    auto reset = [&] {
+        env.WriteFile("ﾕｰｻﾞ.DBF", table);
+        env.WriteFile("5.DAT", diary);
+    };
+    const auto cases = EveryStepFault([&] {
+        reset();
+        ASSERT_EQ(1, rename(nullptr));
+        ASSERT_EQ((std::vector<std::string>{"5:あ山田", "3:ぽこぽこ"}), UserNames());
+    });
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        reset();
+        ScriptedOwner o;
+        o.SetLenient(true);
+        const int result = WithFault(c, [&] { return rename(&o); });
+        const std::vector<std::string> names = UserNames();
+        EXPECT_TRUE(names == (std::vector<std::string>{"3:ぽこぽこ", "5:山田"}) ||
+                    names == (std::vector<std::string>{"5:あ山田", "3:ぽこぽこ"}))
+            << ::testing::PrintToString(names);
+        const DiaryFileContent onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
+        EXPECT_EQ(DiaryFileContent::Status::Sound, onDisk.status);
+        EXPECT_EQ(2u, onDisk.days.size());
+        if (result == 0) {
+            EXPECT_EQ(QStringLiteral("山田"), FieldText(onDisk.header.user_name));
+        }
+        ASSERT_EQ(2u, o.shown().size());
+        EXPECT_NE(MsgIcon::Question, o.shown()[1].message.icon);
+        EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+    }
+}
+
+// Deleting a user failing at each step: the row goes first, so a user still listed keeps
+// his diary, and the failure is told.
+TEST_F(UserDiary, ADeleteFailingAtAnyStepNeverLeavesARowWithoutItsDiary)
+{
+    env.WriteFile("se5.dat", QByteArray(120, '\0'));
+    const QByteArray table = env.ReadFile("ﾕｰｻﾞ.DBF"), diary = env.ReadFile("5.DAT");
+    auto reset = [&] {
+        env.WriteFile("ﾕｰｻﾞ.DBF", table);
+        env.WriteFile("5.DAT", diary);
+    };
+    const auto cases = EveryStepFault([&] {
+        reset();
+        ASSERT_EQ(1, DeleteUser(nullptr, 1, 5, Sj("山田")));
+    });
+    ASSERT_FALSE(cases.empty());
+    for (const StepFault &c : cases) {
+        SCOPED_TRACE(c.Label());
+        reset();
+        ScriptedOwner o;
+        o.SetLenient(true);
+        const int result = WithFault(c, [&] { return DeleteUser(&o, 1, 5, Sj("山田")); });
+        const bool listed = UserNames().size() == 2;
+        EXPECT_EQ(result == -1, listed);
+        if (listed) {
+            EXPECT_EQ(diary, env.ReadFile("5.DAT"));
+            EXPECT_EQ(table, env.ReadFile("ﾕｰｻﾞ.DBF"));
+        }
+        ASSERT_EQ(1u, o.shown().size());
+        EXPECT_NE(std::string::npos, o.shown()[0].message.text.find("「ﾕｰｻﾞ.DBF」")) << o.shown()[0].message.text;
+        EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
+    }
+    EXPECT_EQ(0, DeleteUser(nullptr, 7, 9, Sj("誰")));  // a record that is not there
+}
+
 // A rename onto another user's name is refused: the other user's row is never
 // overwritten (which would leave that user's diary without a row).
 TEST_F(UserDiary, ARenameOntoAnotherUsersNameIsRefused)
