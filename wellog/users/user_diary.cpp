@@ -30,7 +30,6 @@ WriteResult WriteDiaryFile(const std::string &name, const DiaryHeader &header, c
 
 const char *const kReadFailed = "ユーザーデータ(*.DAT)の読み込みに失敗しました。";
 const char *const kWriteFailed = "ユーザーデータ(*.DAT)の書込みに失敗しました。";
-const char *const kTableReadFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。";
 const char *const kTableWriteFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の書込みに失敗しました。";
 
 long UserNumberOf(const std::uint8_t *data)
@@ -81,6 +80,8 @@ QString NameText(const DiaryHeader &header)
 }
 
 } // namespace
+
+const char *const kUserTableReadFailed = "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。";
 
 std::string UserTableName()
 {
@@ -280,7 +281,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         const std::string caption = "新規登録の確認";
         const int found = FindUserRecord(owner, UserName(editing));
         if (found == -2) {
-            MsgErr(owner, kTableReadFailed);
+            MsgErr(owner, kUserTableReadFailed);
             return 0;
         }
         if (found >= 0) {
@@ -343,7 +344,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     const char *const caption = kQuestions[k - 1][1];
     const int found = FindUserRecord(owner, UserName(set.Header()));
     if (found == -2) {
-        MsgErr(owner, kTableReadFailed);
+        MsgErr(owner, kUserTableReadFailed);
         return 0;
     }
     if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), caption))

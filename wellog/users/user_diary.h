@@ -17,6 +17,8 @@
 // Every question and message goes through the owner.
 
 std::string UserTableName();  // CP932 "ﾕｰｻﾞ.DBF"
+// "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。", shown when the table cannot be read.
+extern const char *const kUserTableReadFailed;
 
 struct UserEntry
 {

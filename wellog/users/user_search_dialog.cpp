@@ -140,11 +140,13 @@ bool UserSearchDialog::eventFilter(QObject *watched, QEvent *event)
 void UserSearchDialog::Search()
 {
     const std::string keyword = CutTrailingSpaces(Utf8ToCp932(m_keyword->text().toStdString()));
-    // A table of another layout lists nobody (its rows are no users).
-    const int count = TableLayoutFits(UserTableName())
-                          ? SearchDBFRecord2(m_owner, m_results, UserTableName(), Utf8ToCp932("氏名"), keyword.c_str(),
-                                             keyword.c_str(), "", "")
-                          : -1;
+    // A table of another layout lists nobody (its rows are no users), and says so.
+    const bool usable = TableLayoutFits(UserTableName());
+    if (!usable)
+        MsgErr(m_owner, kUserTableReadFailed);
+    const int count = usable ? SearchDBFRecord2(m_owner, m_results, UserTableName(), Utf8ToCp932("氏名"),
+                                                keyword.c_str(), keyword.c_str(), "", "")
+                             : -1;
     m_list->clear();
     if (count > 0) {
         for (std::uint16_t record : m_results) {

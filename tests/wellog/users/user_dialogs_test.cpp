@@ -811,6 +811,23 @@ TEST_F(OpenUsers, AnUnreadableDiaryIsNotOpened)
     EXPECT_TRUE(owner.AllAnswered());
 }
 
+TEST_F(OpenUsers, AUserTableOfAnotherLayoutListsNobodyAndSaysSo)
+{
+    // The exercise catalogue copied over the user table: its rows are no users.
+    WriteExerciseCatalogue(env);
+    env.WriteFile(QStringLiteral("ﾕｰｻﾞ.DBF"), env.ReadFile(QStringLiteral("運動種目.DBF")));
+    int listed = -1;
+    On("IDD_SEARCHDIALOG", [&](QDialog &d) {
+        listed = Find<QListWidget>(d, "users")->count();
+        EXPECT_FALSE(Find<QPushButton>(d, "open")->isEnabled());
+        return -1;
+    });
+    owner.Expect(MsgResult::Ok, "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。", "エラーが発生しました。");
+    EXPECT_EQ(OpenUserDialog(nullptr), 0);
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(owner.AllAnswered());
+}
+
 TEST_F(OpenUsers, DeletingSeveralUsersRenumbersAndSparesTheOpenUser)
 {
     OpenUser(0);  // 山田 is open; 山田花子 begins with that name
