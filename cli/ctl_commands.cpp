@@ -27,10 +27,10 @@
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/resources/table_layouts.h"
 #include "wellog/users/date_steps.h"
 #include "wellog/users/system_folder_repair.h"
 #include "wellog/users/user_diary.h"
-#include "wellog/shell/table_layouts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_store.h"
 #include "wellog/recording/body_metrics.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 #include "wellog/users/user_diary.h"
 
 namespace {

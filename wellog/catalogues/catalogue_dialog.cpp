@@ -18,7 +18,7 @@
 #include "wellog/catalogues/food_maintenance_dialog.h"
 #include "wellog/catalogues/food_search_dialog.h"
 #include "wellog/resources/help_web_ui.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 CatalogueDialog::CatalogueDialog(QWidget *parent)
     : QDialog(parent), m_defaultOwner(std::make_unique<MessageBoxOwner>(this))

@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 namespace {
 

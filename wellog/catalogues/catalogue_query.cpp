@@ -4,7 +4,7 @@
 
 #include "platform/text.h"
 #include "tables/dbf.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "tables/dbf.h"
 #include "wellog/catalogues/catalogue_query.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 FoodRecordData &SelectedFood()
 {

@@ -12,7 +12,7 @@
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/catalogues/catalogue_store.h"
 #include "wellog/catalogues/exercise_search_dialog.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 ExerciseMaintenanceDialog::ExerciseMaintenanceDialog(QWidget *parent) : CatalogueDialog(parent)
 {

@@ -11,7 +11,7 @@
 #include "controls/picture_controls.h"
 #include "platform/clock.h"
 #include "platform/owner.h"
-#include "wellog/coaching/mascot_animation_widget.h"
+#include "wellog/resources/mascot_animation_widget.h"
 #include "wellog/resources/program_switches.h"
 #include "wellog/resources/sounds.h"
 #include "wellog/users/diary_set.h"

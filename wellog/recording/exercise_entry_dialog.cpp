@@ -18,11 +18,11 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
-#include "wellog/coaching/mascot_animation_widget.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/recording/entry_support_ui.h"
+#include "wellog/resources/mascot_animation_widget.h"
 #include "wellog/users/diary_set.h"
 
 void RegisterExerciseEntryDialogs()

@@ -17,10 +17,10 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
-#include "wellog/coaching/mascot_animation_widget.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/entry_support_ui.h"
+#include "wellog/resources/mascot_animation_widget.h"
 
 namespace {
 

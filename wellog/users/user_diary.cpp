@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "tables/dbf.h"
 #include "tables/dbf_replace.h"
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/seasonal_marks.h"
 

@@ -19,8 +19,8 @@
 #include "platform/text.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/resources/help_web_ui.h"
+#include "wellog/resources/table_layouts.h"
 #include "wellog/users/user_wizard_dialog.h"
-#include "wellog/shell/table_layouts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wellog/coaching/mascot_animation_widget.h"
+#include "wellog/resources/mascot_animation_widget.h"
 
 #include "platform/clock.h"
 

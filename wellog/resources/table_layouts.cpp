@@ -1,4 +1,4 @@
-#include "wellog/shell/table_layouts.h"
+#include "wellog/resources/table_layouts.h"
 
 #include <algorithm>
 
