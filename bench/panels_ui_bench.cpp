@@ -119,7 +119,7 @@ void Panel(benchmark::State &state)
     const PanelData data = f.Panel();
     for (auto _ : state) {
         QPainter painter(&f.image);
-        DrawAnalysisPanel(painter, kPanelArea, int(state.range(0)), data);
+        DrawAnalysisPanel(painter, kPanelArea, ChartKind(state.range(0)), data);
     }
 }
 
@@ -143,7 +143,7 @@ void FullRepaint(benchmark::State &state)
     for (auto _ : state) {
         QPainter painter(&f.image);
         painter.fillRect(f.image.rect(), QColor(212, 208, 200));
-        DrawAnalysisPanel(painter, kPanelArea, int(state.range(0)), panel);
+        DrawAnalysisPanel(painter, kPanelArea, ChartKind(state.range(0)), panel);
         DrawLineGraphs(painter, kGraphArea, graphs);
     }
 }

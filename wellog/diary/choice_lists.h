@@ -13,6 +13,20 @@
 // The entries of the diary window's choice boxes: the chart kinds, the period kinds and
 // their pickers, the line-graph items and spans.
 
+// The panels of the analysis area.
+enum ChartKind : int { kChartReport = 0, kChartRadar = 1, kChartBmi = 2 };
+
+// The spans of the line graphs: the month or the year chosen in the graph picker, or the
+// last 30 x (span - 1) days for spans 2 to 13, as the span combo lists them.
+enum GraphSpan : int {
+    kSpanMonth = 0,
+    kSpanYear = 1,
+    kSpan30Days = 2,
+    kSpan120Days = 5,
+    kSpan360Days = 13,
+    kSpanNone = 99,
+};
+
 // One entry of the period picker or of the graph picker.
 struct PickerEntry
 {

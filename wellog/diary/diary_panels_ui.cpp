@@ -26,7 +26,7 @@ void PaintDiaryPanels(QPainter &painter, const DiaryWindow &window, const DiaryP
     painter.translate(graphs.left() - 2, graphs.top() - 2);
     PaintSunkenEdge(painter, QSize(graphs.width() + 4, graphs.height() + 4));
     painter.restore();
-    const QComboBox *item1 = window.Combo(200);
+    const QComboBox *item1 = window.Combo(DiaryWindow::kGraph1);
     const int stripHeight = (item1 ? item1->height() : 20) + 2;
     const QDate date = window.DateBar() ? window.DateBar()->Date() : QDate();
     const GraphData data = MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1,

@@ -41,9 +41,6 @@
 
 namespace {
 
-enum ComboId { kChartCombo = 100, kPeriodCombo = 101, kPeriodPicker = 102, kGraph1 = 200, kGraph2 = 201,
-               kSpanCombo = 202, kGraphPicker = 203 };
-
 const char *const kNeedUserText = "ユーザーを開くか、新規作成してください。";
 
 void StoreSetting(const char *name, int value)
@@ -59,7 +56,7 @@ std::string KeyOfDate(const QDate &date)
 // The month graph is picked by month, the year graph by year.
 AnalysisPeriod GraphPickerPeriod(int span)
 {
-    return span == 0 ? kPeriodMonth : kPeriodYear;
+    return span == kSpanMonth ? kPeriodMonth : kPeriodYear;
 }
 
 // "IDD_GUIDE": the hint about switching the analysis view; modeless.
@@ -111,14 +108,14 @@ DiaryLayout ComputeDiaryLayout(int a, QSize window, int L)
     layout.list = QRect(4, 2 * a + 7, L - 5, listHeight);
     layout.calendar = QRect(W - 226, 0, 244, 37);
     const int top = u + 44;
-    layout.combos[kChartCombo] = QRect(L + 7, top, 12 * v, 10 * u);
-    layout.combos[kPeriodCombo] = QRect(12 * v + L + 9, top, 12 * v, 10 * u);
-    layout.combos[kPeriodPicker] = QRect(L + 24 * v + 11, top, 13 * v, 20 * u);
+    layout.combos[DiaryWindow::kChartCombo] = QRect(L + 7, top, 12 * v, 10 * u);
+    layout.combos[DiaryWindow::kPeriodCombo] = QRect(12 * v + L + 9, top, 12 * v, 10 * u);
+    layout.combos[DiaryWindow::kPeriodPicker] = QRect(L + 24 * v + 11, top, 13 * v, 20 * u);
     const int graphTop = 2 * a + listHeight + 13;
-    layout.combos[kGraph1] = QRect(3 * v + 4, graphTop, 12 * v, 20 * u);
-    layout.combos[kGraph2] = QRect(15 * v + 6, graphTop, 12 * v, 20 * u);
-    layout.combos[kSpanCombo] = QRect(27 * v + 8, graphTop, 12 * v, 20 * u);
-    layout.combos[kGraphPicker] = QRect(39 * v + 10, graphTop, 13 * v, 20 * u);
+    layout.combos[DiaryWindow::kGraph1] = QRect(3 * v + 4, graphTop, 12 * v, 20 * u);
+    layout.combos[DiaryWindow::kGraph2] = QRect(15 * v + 6, graphTop, 12 * v, 20 * u);
+    layout.combos[DiaryWindow::kSpanCombo] = QRect(27 * v + 8, graphTop, 12 * v, 20 * u);
+    layout.combos[DiaryWindow::kGraphPicker] = QRect(39 * v + 10, graphTop, 13 * v, 20 * u);
     layout.areas.panel = QRect(L + 2, 2 * a + 5, W - L - 4, listHeight + 4);
     const int graphsTop = 2 * a + listHeight + 12;
     layout.areas.graphs = QRect(4, graphsTop, W - 8, H - graphsTop - 4);
@@ -446,7 +443,7 @@ void DiaryWindow::FillGraphPicker()
 {
     QComboBox *picker = m_combos[kGraphPicker];
     picker->clear();
-    if (m_choices.span != 0 && m_choices.span != 1)
+    if (m_choices.span != kSpanMonth && m_choices.span != kSpanYear)
         return;
     for (const PickerEntry &entry : PeriodPickerEntries(Diary().Days(), GraphPickerPeriod(m_choices.span), m_choices.graphKey)) {
         picker->addItem(entry.text, QString::fromStdString(entry.key));
@@ -459,7 +456,7 @@ void DiaryWindow::ChartKindChanged(int index)
 {
     if (index == m_choices.chartKind)
         return;
-    m_choices.chartKind = index;
+    m_choices.chartKind = ChartKind(index);
     update();
     StoreSetting("ANALYZE1", index);
 }
@@ -528,13 +525,13 @@ void DiaryWindow::GraphItemChanged(int comboId)
         m_combos[kGraphPicker]->clear();
         m_combos[kGraphPicker]->setEnabled(false);
         (comboId == kGraph1 ? m_choices.graphItem1 : m_choices.graphItem2) = 0;
-        m_choices.span = 99;
+        m_choices.span = kSpanNone;
         m_choices.graphKey.clear();
     } else if (span->count() == 0) {
         span->addItems(GraphSpanNames());
         span->setEnabled(true);
         m_combos[kGraphPicker]->setEnabled(true);
-        m_choices.span = 99;
+        m_choices.span = kSpanNone;
         span->setCurrentIndex(0);
         SpanChanged(0);
     }
@@ -549,7 +546,7 @@ void DiaryWindow::SpanChanged(int span)
     m_choices.span = span;
     const std::string key = CalendarKey();
     QComboBox *picker = m_combos[kGraphPicker];
-    if (span == 0 || span == 1) {
+    if (span == kSpanMonth || span == kSpanYear) {
         m_choices.graphKey = PeriodKeyOf(key, GraphPickerPeriod(span));
         picker->setEnabled(true);
         FillGraphPicker();
@@ -574,7 +571,7 @@ void DiaryWindow::SetUpControls()
 {
     const bool records = Diary().DayCount() > 0;
     m_choices = DiaryChoices();
-    m_choices.chartKind = std::clamp(ReadSettingInt(1, "ANALYZE1", 0), 0, 2);
+    m_choices.chartKind = ChartKind(std::clamp(ReadSettingInt(1, "ANALYZE1", 0), int(kChartReport), int(kChartBmi)));
     m_combos[kChartCombo]->setCurrentIndex(m_choices.chartKind);
     const int periodKind = std::clamp(ReadSettingInt(1, "ANALYZE2", 0), 0, 3);
     m_combos[kPeriodCombo]->setCurrentIndex(periodKind);
@@ -826,7 +823,7 @@ void DiaryWindow::DeleteDayCommand()
     } else {
         DisableAllSelectors();
         m_choices.graphItem1 = m_choices.graphItem2 = 0;
-        m_choices.span = 99;
+        m_choices.span = kSpanNone;
         m_choices.graphKey.clear();
         FillGraphItemCombos();
     }
@@ -841,7 +838,7 @@ void DiaryWindow::InputItemsCommand()
     if (RunInputItems(this) < 0)
         return;
     m_choices.graphItem1 = m_choices.graphItem2 = 0;
-    m_choices.span = 99;
+    m_choices.span = kSpanNone;
     m_choices.graphKey.clear();
     FillGraphItemCombos();
     m_combos[kSpanCombo]->clear();

@@ -14,6 +14,7 @@
 #include "controls/calendar.h"
 #include "platform/owner.h"
 #include "wellog/diary/analysis.h"
+#include "wellog/diary/choice_lists.h"
 
 class QComboBox;
 class QMenu;
@@ -42,11 +43,11 @@ DiaryLayout ComputeDiaryLayout(int ascent, QSize window, int listBaseWidth);
 // "LINEGRAPH1", "LINEGRAPH2" and "LINEGRAPH3".
 struct DiaryChoices
 {
-    int chartKind = 0;    // 0 report, 1 radar chart, 2 BMI chart
+    ChartKind chartKind = kChartReport;
     AnalysisPeriod periodKind = kPeriodDay;
     std::string periodKey;
     int graphItem1 = 0, graphItem2 = 0;
-    int span = 99;        // 0 month, 1 year, 2..13 30..360 days, 99 none
+    int span = kSpanNone;  // a GraphSpan
     std::string graphKey;
 };
 
@@ -95,6 +96,16 @@ public:
     std::string DateKey(int index) const override;
 
     DayListWidget *DayList() const { return m_list; }
+    // The combo boxes by control id (also their object names).
+    enum ComboId : int {
+        kChartCombo = 100,
+        kPeriodCombo = 101,
+        kPeriodPicker = 102,
+        kGraph1 = 200,
+        kGraph2 = 201,
+        kSpanCombo = 202,
+        kGraphPicker = 203,
+    };
     QComboBox *Combo(int id) const;
     const DiaryChoices &Choices() const { return m_choices; }
     // The analysis of the chosen period, as the panels show it.

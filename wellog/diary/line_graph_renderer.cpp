@@ -131,7 +131,7 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
             const int x = R.left() + tick.x;
             Line(painter, x, R.bottom() - tick.length, x, R.bottom() + 2, strip);
             if (!tick.label.isEmpty()) {
-                const int centre = axis.span == 0 ? x + 1 : x;
+                const int centre = axis.span == kSpanMonth ? x + 1 : x;
                 DoubleText(painter, log, centre - small.horizontalAdvance(tick.label) / 2, R.bottom() + 2, tick.label,
                            Qt::white);
             }
@@ -141,7 +141,7 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
             painter.setPen(QPen(strip, 1, Qt::DotLine));
             painter.drawLine(R.left() + todayX, R.top(), R.left() + todayX, R.bottom());
         }
-        if (axis.span >= 2) {
+        if (axis.span >= kSpan30Days) {
             const QDate f = axis.first, l = axis.last;
             const QString interval = QString::asprintf("%d/%d/%d-%d/%d/%d", f.year(), f.month(), f.day(), l.year(),
                                                        l.month(), l.day());
@@ -194,7 +194,7 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
             QDate from, to;
             if (PlannedWeightEnds(*g.header, axis, from, to)) {
                 auto planX = [&](const QDate &date) {
-                    if (axis.span == 1)
+                    if (axis.span == kSpanYear)
                         return R.left() + 18 + int((date.dayOfYear() - 1) * axis.K);
                     return R.left() + GraphDayX(axis, date);
                 };
@@ -206,7 +206,7 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
         painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPoint previous;
         bool havePrevious = false;
-        const bool bigDots = axis.span == 0 || (axis.span >= 2 && axis.span <= 5);
+        const bool bigDots = axis.span == kSpanMonth || (axis.span >= kSpan30Days && axis.span <= kSpan120Days);
         for (int index : shown) {
             const DayRecord &day = (*g.days)[index];
             const double value = GraphItemValue(*g.header, day, item, g.systemCheck2);

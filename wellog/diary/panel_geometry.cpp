@@ -296,7 +296,7 @@ GraphTimeAxis ComputeGraphTimeAxis(int span, const std::string &graphKey, const 
 {
     GraphTimeAxis axis;
     axis.span = span;
-    if (span == 0) {
+    if (span == kSpanMonth) {
         axis.year = Digits(graphKey, 0, 4);
         axis.month = Digits(graphKey, 4, 2);
         if (axis.year == 0 || axis.month < 1 || axis.month > 12)
@@ -309,7 +309,7 @@ GraphTimeAxis ComputeGraphTimeAxis(int span, const std::string &graphKey, const 
         // year) still has its place on the axis; the last real day ends the data.
         if (!axis.last.isValid())
             axis.last = QDate(axis.year, axis.month, 28);
-    } else if (span == 1) {
+    } else if (span == kSpanYear) {
         axis.year = Digits(graphKey, 0, 4);
         if (axis.year == 0)
             return axis;
@@ -318,7 +318,7 @@ GraphTimeAxis ComputeGraphTimeAxis(int span, const std::string &graphKey, const 
         axis.K = double(t) / (Y + 10);
         axis.first = QDate(axis.year, 1, 1);
         axis.last = QDate(axis.year, 12, 31);
-    } else if (span >= 2 && span <= 13) {
+    } else if (span >= kSpan30Days && span <= kSpan360Days) {
         if (days.empty())
             return axis;
         const int S = 30 * (span - 1);
@@ -350,12 +350,12 @@ int GraphDayX(const GraphTimeAxis &axis, const QDate &date, bool plotted)
 {
     if (!axis.valid || !date.isValid())
         return -1;
-    if (axis.span == 0) {
+    if (axis.span == kSpanMonth) {
         if (date.year() != axis.year || date.month() != axis.month)
             return -1;
         return 12 + int((date.day() - 1) * axis.K);
     }
-    if (axis.span == 1) {
+    if (axis.span == kSpanYear) {
         if (date.year() != axis.year)
             return -1;
         const int index = date.day() + MonthTableEntry(date.year(), date.month());
@@ -372,9 +372,9 @@ std::vector<int> ShownRecords(const GraphTimeAxis &axis, const std::vector<DayRe
     std::vector<int> shown;
     if (!axis.valid)
         return shown;
-    if (axis.span == 0 || axis.span == 1) {
+    if (axis.span == kSpanMonth || axis.span == kSpanYear) {
         char prefix[8];
-        if (axis.span == 0)
+        if (axis.span == kSpanMonth)
             std::snprintf(prefix, sizeof prefix, "%04d%02d", axis.year, axis.month);
         else
             std::snprintf(prefix, sizeof prefix, "%04d", axis.year);
@@ -403,12 +403,12 @@ std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
     if (!axis.valid)
         return ticks;
     char text[32];
-    if (axis.span == 0) {
+    if (axis.span == kSpanMonth) {
         for (int i = 1; i <= axis.dayCount; ++i) {
             std::snprintf(text, sizeof text, "%d", i);
             ticks.push_back({12 + int((i - 1) * axis.K), 5, QString::fromLatin1(text)});
         }
-    } else if (axis.span == 1) {
+    } else if (axis.span == kSpanYear) {
         int month = 1;
         for (int j = 0; j < axis.dayCount && month <= 12; ++j) {
             if (j > MonthTableEntry(axis.year, month)) {
@@ -420,14 +420,14 @@ std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
         for (int i = 0; i < axis.dayCount; ++i) {
             const QDate d = axis.first.addDays(i);
             GraphTick tick{12 + int(i * axis.K), 5, {}};
-            if (axis.span == 2) {
+            if (axis.span == kSpan30Days) {
                 if (i % 2 == 0) {
                     std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
                     tick.label = QString::fromLatin1(text);
                 } else if (d.day() == 1) {
                     tick.label = QString::fromUtf8("%1月").arg(d.month(), 2);
                 }
-            } else if (axis.span <= 5) {
+            } else if (axis.span <= kSpan120Days) {
                 if (d.day() == 1 || d.day() == 15) {
                     std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
                     tick.label = QString::fromLatin1(text);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
+#include "wellog/diary/choice_lists.h"
 #include "wellog/resources/palette.h"
 #include "wellog/users/diary_file.h"
 
@@ -129,7 +130,7 @@ int DaysInGraphYear(int year);
 // the last 30 x (span - 1) days.
 struct GraphTimeAxis
 {
-    int span = 99;
+    int span = kSpanNone;
     int dayCount = 0;        // D, Y + 2 indices for the year, S
     double K = 0;            // pixels per day
     QDate first;             // first shown day (month: the 1st, year: 1 January, days: F)

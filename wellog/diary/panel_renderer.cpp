@@ -92,7 +92,8 @@ Frame::~Frame()
 
 }  // namespace panel
 
-void DrawAnalysisPanel(QPainter &painter, const QRect &area, int chartKind, const PanelData &data, PanelTextLog *log)
+void DrawAnalysisPanel(QPainter &painter, const QRect &area, ChartKind chartKind, const PanelData &data,
+                       PanelTextLog *log)
 {
     switch (chartKind) {
     case kChartRadar:

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "wellog/diary/analysis.h"
+#include "wellog/diary/choice_lists.h"
 #include "wellog/resources/palette.h"
 #include "wellog/users/diary_file.h"
 
@@ -32,8 +33,6 @@ struct PanelText
 };
 using PanelTextLog = std::vector<PanelText>;
 
-enum ChartKind : int { kChartReport = 0, kChartRadar = 1, kChartBmi = 2 };
-
 // What the analysis panels show.
 struct PanelData
 {
@@ -48,8 +47,8 @@ struct PanelData
     double basalStandard = 0.0;   // kcal per kg and day of the user's sex and age
 };
 
-// Paints the analysis area of the chart kind (0 report, 1 radar chart, 2 BMI chart).
-void DrawAnalysisPanel(QPainter &painter, const QRect &area, int chartKind, const PanelData &data,
+// Paints the analysis area of the chart kind.
+void DrawAnalysisPanel(QPainter &painter, const QRect &area, ChartKind chartKind, const PanelData &data,
                        PanelTextLog *log = nullptr);
 void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
 void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
@@ -63,7 +62,7 @@ struct GraphData
     QList<QColor> palette;
     int ascent = 13;
     int item1 = 0, item2 = 0;  // 0 not set, 1 weight .. 9 evaluation
-    int span = 99;             // 0 month, 1 year, 2..13 the last 30..360 days, 99 none
+    int span = kSpanNone;      // a GraphSpan
     std::string graphKey;      // "YYYYMM" (month) or "YYYY" (year)
     QDate calendarDate;        // the day selected in the day list
     bool systemCheck2 = false;

@@ -76,33 +76,33 @@ QPointer<HelpWindow> &TheHelpWindow()
 
 }  // namespace
 
-int ShowHelpTopic(QWidget *owner, const QString &topic)
+bool ShowHelpTopic(QWidget *owner, const QString &topic)
 {
     Q_UNUSED(owner);
     const QString folder = SystemPath("help");
     const QString page = SystemPath(("help/" + topic + QStringLiteral(".htm")).toStdString());
     if (topic.contains(QLatin1String("..")) || !QFileInfo(page).isFile())
-        return 0;
+        return false;
     if (!TheHelpWindow())
         TheHelpWindow() = new HelpWindow(folder);
     TheHelpWindow()->ShowPage(page);
     TheHelpWindow()->show();
     TheHelpWindow()->raise();
-    return 1;
+    return true;
 }
 
-int OpenWebPage(Owner *owner, const QString &address)
+bool OpenWebPage(Owner *owner, const QString &address)
 {
     if (!AskOwner(owner, "インターネットへ接続します。\n\nよろしいですか？", "接続確認", MsgIcon::Information))
-        return 0;
+        return false;
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
     const bool started = web && (Opener() ? Opener()(url) : QDesktopServices::openUrl(url));
     if (started)
-        return 1;
+        return true;
     ShowOwnerMessage(owner, "ブラウザを起動できません。\nインターネット環境を設定後に、再度お試しください。",
                      "FennelSoftのﾎｰﾑﾍﾟｰｼﾞ", MsgIcon::Information);
-    return 0;
+    return false;
 }
 
 void SetUrlOpener(UrlOpener opener)

@@ -13,13 +13,14 @@ class QWidget;
 
 // Opens the help window at a topic ("index", "guide/input"): the page "<topic>.htm" of
 // the folder "help" of the system folder, with the contents of the help pages beside it.
-// 1 when shown; 0 and nothing shown when the help pages are not installed.
-int ShowHelpTopic(QWidget *owner, const QString &topic);
+// False, and nothing shown, when the help pages are not installed.
+bool ShowHelpTopic(QWidget *owner, const QString &topic);
 
 // Asks first, then hands the address to the platform's web browser as one address (never
-// as a command line): 1 when a browser was started, 0 when the user declined or no
-// browser could be started (after the message). Only http and https addresses are opened.
-int OpenWebPage(Owner *owner, const QString &address);
+// as a command line): true when a browser was started, false when the user declined or
+// no browser could be started (after the message). Only http and https addresses are
+// opened.
+bool OpenWebPage(Owner *owner, const QString &address);
 
 // The opener of web addresses; tests install their own. The default is the platform's.
 using UrlOpener = std::function<bool(const QUrl &url)>;

@@ -366,11 +366,11 @@ TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)
     });
     ScriptedOwner owner;
     owner.Expect(MsgResult::No, "インターネットへ接続します。\n\nよろしいですか？", "接続確認");
-    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("https://example.jp/a b")), 0);
+    EXPECT_FALSE(OpenWebPage(&owner, QStringLiteral("https://example.jp/a b")));
     EXPECT_TRUE(opened.empty());
 
     owner.Expect(MsgResult::Yes);
-    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("https://example.jp/page?x=1&y=2")), 1);
+    EXPECT_TRUE(OpenWebPage(&owner, QStringLiteral("https://example.jp/page?x=1&y=2")));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://example.jp/page?x=1&y=2"));
 
@@ -378,7 +378,7 @@ TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)
     owner.Expect(MsgResult::Yes);
     owner.Expect(MsgResult::Ok, "ブラウザを起動できません。\nインターネット環境を設定後に、再度お試しください。",
                  "FennelSoftのﾎｰﾑﾍﾟｰｼﾞ");
-    EXPECT_EQ(OpenWebPage(&owner, QStringLiteral("file:///etc/passwd")), 0);
+    EXPECT_FALSE(OpenWebPage(&owner, QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(owner.AllAnswered());
     SetUrlOpener({});
@@ -387,10 +387,10 @@ TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)
 TEST(HelpPages, OpenWhenInstalledSilentOtherwise)
 {
     TestEnv env;
-    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("index")), 0);
+    EXPECT_FALSE(ShowHelpTopic(nullptr, QStringLiteral("index")));
     env.WriteFile(QStringLiteral("help/guide/input.htm"), "<html><body>入力</body></html>");
-    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("guide/input")), 1);
-    EXPECT_EQ(ShowHelpTopic(nullptr, QStringLiteral("../secret")), 0);
+    EXPECT_TRUE(ShowHelpTopic(nullptr, QStringLiteral("guide/input")));
+    EXPECT_FALSE(ShowHelpTopic(nullptr, QStringLiteral("../secret")));
 }
 
 }  // namespace

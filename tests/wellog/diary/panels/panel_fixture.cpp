@@ -55,7 +55,7 @@ const PanelText *Rendered::Find(const QString &needle) const
     return nullptr;
 }
 
-Rendered RenderPanel(int chartKind, const PanelData &data, QSize size)
+Rendered RenderPanel(ChartKind chartKind, const PanelData &data, QSize size)
 {
     Rendered r;
     r.image = QImage(size, QImage::Format_RGB32);

@@ -27,5 +27,5 @@ struct Rendered
     bool Has(const QString &needle) const { return Find(needle) != nullptr; }
 };
 
-Rendered RenderPanel(int chartKind, const PanelData &data, QSize size);
+Rendered RenderPanel(ChartKind chartKind, const PanelData &data, QSize size);
 Rendered RenderGraphs(const GraphData &data, QSize size);
