@@ -38,7 +38,15 @@ void Type(QWidget *field, const QString &keys)
 
 // ---------------------------------------------------------------- NumEdit
 
+// The rows of a table are named, so that a failure says which row broke.
+template <class Row>
+std::string RowName(const ::testing::TestParamInfo<Row> &info)
+{
+    return info.param.name;
+}
+
 struct NumCase {
+    const char *name;
     int integers, decimals;
     const char *start;  // set through message 1125 first (fresh flag set), "" for none
     const char *keys;   // '^' = focus gained, '~' Delete, '\b' Backspace, '<' '>' arrows
@@ -59,23 +67,24 @@ TEST_P(NumEditRules, TypesOnlyWhatTheFormatAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumEditRules, ::testing::Values(
-    NumCase{3, 1, "", "65.5", "65.5"},
-    NumCase{3, 1, "", "65.55", "65.5"},           // a second decimal is refused
-    NumCase{3, 1, "", "65.5^7", "7"},             // after the focus returns the content is replaced
-    NumCase{3, 1, "", ".", "0."},                 // '.' on an empty field
-    NumCase{3, 1, "", "0.5", "0.5"},
-    NumCase{3, 1, "", "05", "5"},                 // no leading zero
-    NumCase{3, 1, "", "1234", "123"},             // integer digit limit
-    NumCase{3, 1, "", "12.3.", "12.3"},           // one point only
-    NumCase{4, 0, "", "12.5", "125"},             // no point at all without decimals
-    NumCase{3, 1, "", "6a-+ 5", "65"},            // every other character is refused
-    NumCase{3, 1, "", "65\b7", "67"},
-    NumCase{3, 1, "", "65<<9>", "659"},           // the caret cannot be moved
-    NumCase{3, 1, "", "65~", ""},                 // Delete empties the field
-    NumCase{3, 1, "", "^.5", "0.5"},              // a fresh field takes '.' as a new number
-    NumCase{3, 1, "12a.34", "", "12.3"},          // message 1125 filters like typing
-    NumCase{3, 1, "12.3", "4", "4"},              // ... and leaves the field fresh
-    NumCase{2, 2, "", "9.99", "9.99"}));
+    NumCase{"OneDecimal", 3, 1, "", "65.5", "65.5"},
+    NumCase{"SecondDecimalRefused", 3, 1, "", "65.55", "65.5"},
+    NumCase{"FocusReturnReplaces", 3, 1, "", "65.5^7", "7"},  // the content is replaced
+    NumCase{"PointOnEmptyField", 3, 1, "", ".", "0."},
+    NumCase{"ZeroBeforePoint", 3, 1, "", "0.5", "0.5"},
+    NumCase{"NoLeadingZero", 3, 1, "", "05", "5"},
+    NumCase{"IntegerDigitLimit", 3, 1, "", "1234", "123"},
+    NumCase{"OnePointOnly", 3, 1, "", "12.3.", "12.3"},
+    NumCase{"NoPointWithoutDecimals", 4, 0, "", "12.5", "125"},
+    NumCase{"OtherCharactersRefused", 3, 1, "", "6a-+ 5", "65"},
+    NumCase{"Backspace", 3, 1, "", "65\b7", "67"},
+    NumCase{"CaretCannotMove", 3, 1, "", "65<<9>", "659"},
+    NumCase{"DeleteEmpties", 3, 1, "", "65~", ""},
+    NumCase{"FreshFieldTakesPoint", 3, 1, "", "^.5", "0.5"},           // '.' starts a new number
+    NumCase{"SetTextFiltersLikeTyping", 3, 1, "12a.34", "", "12.3"},  // message 1125
+    NumCase{"SetTextLeavesFieldFresh", 3, 1, "12.3", "4", "4"},
+    NumCase{"TwoDecimals", 2, 2, "", "9.99", "9.99"}),
+    RowName<NumCase>);
 
 TEST(NumEdit, SetNumberFormatsWithItsDecimalsAndLeavesTheFieldFresh)
 {
@@ -106,6 +115,7 @@ TEST(NumEdit, PasteGoesThroughTheCharacterRules)
 // ---------------------------------------------------------------- TimeEdit
 
 struct TimeCase {
+    const char *name;
     int start;  // minutes set through message 1124
     const char *keys;
     const char *expected;
@@ -125,20 +135,21 @@ TEST_P(TimeEditRules, TypesDigitByDigit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimeEditRules, ::testing::Values(
-    TimeCase{0, "2359", "23:59", 3},
-    TimeCase{0, "3", "00:00", 0},          // no third ten of hours
-    TimeCase{0, "25", "20:00", 1},         // after 2 no 5 for the units
-    TimeCase{0, "2400", "24:00", 3},       // 24:00 can be typed
-    TimeCase{0, "243", "24:00", 2},        // but nothing beyond it
-    TimeCase{90, "24", "24:00", 2},        // hours of 24 take the minutes to 00
-    TimeCase{0, "097<<2", "20:00", 1},     // hours above 24 drop their units
-    TimeCase{0, "0", "00:00", 1},
-    TimeCase{0, "12a:6", "12:00", 2},      // other characters are refused
-    TimeCase{0, "1260", "12:00", 3},       // no sixth ten of minutes
-    TimeCase{0, "12345", "12:35", 3},      // the last digit stays in place
-    TimeCase{0, "12>>\b", "12:00", 3},     // Backspace is ignored, right moves on
-    TimeCase{754, "~", "00:00", 0},        // Delete resets
-    TimeCase{0, "1234<<7", "17:34", 2}));  // left goes back over the colon
+    TimeCase{"FullTime", 0, "2359", "23:59", 3},
+    TimeCase{"NoThirdTenOfHours", 0, "3", "00:00", 0},
+    TimeCase{"NoFiveAfterTwo", 0, "25", "20:00", 1},  // for the units of the hours
+    TimeCase{"MidnightAs2400", 0, "2400", "24:00", 3},
+    TimeCase{"NothingBeyond2400", 0, "243", "24:00", 2},
+    TimeCase{"HoursOf24ZeroTheMinutes", 90, "24", "24:00", 2},
+    TimeCase{"HoursAbove24DropTheirUnits", 0, "097<<2", "20:00", 1},
+    TimeCase{"SingleZero", 0, "0", "00:00", 1},
+    TimeCase{"OtherCharactersRefused", 0, "12a:6", "12:00", 2},
+    TimeCase{"NoSixthTenOfMinutes", 0, "1260", "12:00", 3},
+    TimeCase{"LastDigitStays", 0, "12345", "12:35", 3},  // in place, over the one before
+    TimeCase{"BackspaceIgnored", 0, "12>>\b", "12:00", 3},  // right moves on
+    TimeCase{"DeleteResets", 754, "~", "00:00", 0},
+    TimeCase{"LeftGoesBackOverTheColon", 0, "1234<<7", "17:34", 2}),
+    RowName<TimeCase>);
 
 TEST(TimeEdit, ValuesAboveADayShowAsMidnightAndReadBackAsMinutes)
 {

@@ -36,6 +36,7 @@ TEST(Text, LeadBytesAndTrailingSpaces)
     struct Case { const char *in, *out; };
     const Case cases[] = {{"abc  ", "abc"}, {"   ", ""}, {"", ""}, {"a b", "a b"}, {" a", " a"}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.in << '"');
         char buffer[16];
         std::strcpy(buffer, c.in);
         CutStringSpace(buffer);

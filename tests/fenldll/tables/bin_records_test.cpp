@@ -99,9 +99,10 @@ TEST(BinRecords, DeleteRewritesTheFile)
         {4, 0, three},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "record " << c.index);
         env.WriteFile(QStringLiteral("SCORES.BIN"), three);
-        EXPECT_EQ(DeleteBINRecord(nullptr, c.index, 4, "SCORES.BIN"), c.result) << c.index;
-        EXPECT_EQ(env.ReadFile(QStringLiteral("SCORES.BIN")), c.after) << c.index;
+        EXPECT_EQ(DeleteBINRecord(nullptr, c.index, 4, "SCORES.BIN"), c.result);
+        EXPECT_EQ(env.ReadFile(QStringLiteral("SCORES.BIN")), c.after);
         EXPECT_EQ(TemporaryFilesIn(env.SystemDir()), QStringList());
     }
     env.WriteFile(QStringLiteral("SCORES.BIN"), three + "xy");

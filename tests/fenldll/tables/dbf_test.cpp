@@ -123,18 +123,20 @@ TEST(DbfTable, FieldReferencesByExactName)
 
     struct Case
     {
+        const char *what;
         std::string names;
         int fieldCount;
         std::string message;
     } cases[] = {
-        {"no", 4, "指定されたフィールド名が一致しませんでした"},
-        {Sj("分類1"), 3, "指定されたフィールド名が一致しませんでした"},  // beyond the fields looked at
-        {"ABCDEFGHIJKL", 4, "指定されたフィールドが長すぎます"},
+        {"no such field", "no", 4, "指定されたフィールド名が一致しませんでした"},
+        {"beyond the fields looked at", Sj("分類1"), 3, "指定されたフィールド名が一致しませんでした"},
+        {"name too long", "ABCDEFGHIJKL", 4, "指定されたフィールドが長すぎます"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         ScriptedOwner owner;
         owner.Expect(MsgResult::Ok, c.message);
-        EXPECT_EQ(GetDBFFieldInfo2(&owner, Sj("料理食品.DBF"), 0, c.names, c.fieldCount, refs), 0) << c.names;
+        EXPECT_EQ(GetDBFFieldInfo2(&owner, Sj("料理食品.DBF"), 0, c.names, c.fieldCount, refs), 0);
         ASSERT_EQ(owner.shown().size(), 1u);
         EXPECT_EQ(owner.shown()[0].message.caption, "");
         EXPECT_EQ(owner.shown()[0].message.buttons, MsgButtons::Ok);

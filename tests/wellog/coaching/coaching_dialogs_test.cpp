@@ -130,11 +130,11 @@ TEST_F(CoachingDialogs, EvaluationShowsTheLevelWithItsPictureSoundAndComment)
         {200, 9, "悪い(>_<)", "41.7％", "バランスが悪いです。明日はこの様な結果にならないように頑張って。", 1, "h5.WAV"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "sleep " << c.sleep << " min, digit " << c.digit);
         SleepDay(c.sleep);
         env.Clock().SetDigits({c.digit});
         player.calls.clear();
         const Seen seen = Run("IDD_HANTEI", 0, {"date", "verdict", "achievement", "meals", "sleep", "comment"}, "close");
-        SCOPED_TRACE(c.sleep * 10 + c.digit);
         EXPECT_EQ(seen.title, QStringLiteral("一日の評価"));
         EXPECT_EQ(seen.fields.at("date"), QStringLiteral("2026年12月15日"));
         EXPECT_EQ(seen.fields.at("verdict"), QString::fromUtf8(c.verdict));
@@ -230,6 +230,7 @@ TEST_F(CoachingDialogs, StepDialogByMode)
         {StepDialogMode::TargetReached, "目標体重達成！", "目標体重60.0kgを達成しました！", "おめでとう！", "success.wav"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
         player.calls.clear();
         const Seen seen = Run("IDD_DIET_STEPUP", int(c.mode), {"firstLine", "secondLine"}, "close");
         EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
@@ -287,6 +288,7 @@ TEST(MascotAnimations, FramesByTick)
         {[] { return new SPORTPOCO(QStringLiteral("POCO")); }, "SPORTPOCO", 400, {"IDB_POCO_S_3_1"}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.frames.join(u' ').toStdString());
         std::unique_ptr<MascotAnimation> animation(c.make());
         EXPECT_EQ(animation->objectName(), QLatin1String(c.name));
         EXPECT_EQ(animation->IntervalMs(), c.interval);
@@ -296,7 +298,7 @@ TEST(MascotAnimations, FramesByTick)
             animation->Tick();
             frames << animation->Text();
         }
-        EXPECT_EQ(frames, c.frames) << c.name;
+        EXPECT_EQ(frames, c.frames);
     }
 }
 

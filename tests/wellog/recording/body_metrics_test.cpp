@@ -44,6 +44,7 @@ TEST(BodyMetrics, BodyFatRangesBySexAndAge)
     } cases[] = {{0, 29, 14, 20, "17.0"}, {0, 30, 17, 23, "20.0"}, {1, 29, 17, 24, "20.0"}, {1, 30, 20, 27, "23.0"},
                  {2, 20, 20, 27, "20.0"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "sex " << c.sex << ", age " << c.age);
         const WeightRange r = StandardBodyFatRange(c.sex, c.age);
         EXPECT_EQ(c.low, r.low);
         EXPECT_EQ(c.high, r.high);

@@ -45,15 +45,17 @@ TEST(FramePlacement, StoredAndRestored)
 
     struct Case
     {
+        const char *what;
         FramePlacement closed;
         const char *zoom, *icon;
     } cases[] = {
-        {{FramePlacement::Normal, false, QRect(100, 120, 900, 700)}, "0", "0"},
-        {{FramePlacement::Maximized, true, QRect(10, 20, 800, 600)}, "1", "0"},
-        {{FramePlacement::Minimized, true, QRect(10, 20, 800, 600)}, "1", "1"},
-        {{FramePlacement::Minimized, false, QRect(30, 40, 850, 650)}, "0", "1"},
+        {"normal", {FramePlacement::Normal, false, QRect(100, 120, 900, 700)}, "0", "0"},
+        {"maximized", {FramePlacement::Maximized, true, QRect(10, 20, 800, 600)}, "1", "0"},
+        {"minimized from maximized", {FramePlacement::Minimized, true, QRect(10, 20, 800, 600)}, "1", "1"},
+        {"minimized from normal", {FramePlacement::Minimized, false, QRect(30, 40, 850, 650)}, "0", "1"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         StoreFramePlacement(c.closed);
         EXPECT_EQ(Setting("WindowSize Zoom"), c.zoom);
         EXPECT_EQ(Setting("WindowSize Icon"), c.icon);

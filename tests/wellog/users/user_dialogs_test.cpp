@@ -1007,6 +1007,7 @@ TEST_F(OpenUsers, UserViewShowsTheProfileWithoutThePassword)
         {2, {U("鈴木"), {}, {}, {}, {}}},  // its diary file is gone
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.front().toStdString());
         On("IDD_SEARCHDIALOG", [&](QDialog &d) {
             Find<QListWidget>(d, "users")->setCurrentRow(c.row);
             Click(d, "details");

@@ -190,6 +190,7 @@ TEST_F(DiaryWindowTest, CommandsThatNeedAUserSayIt)
                                                   {cmd::CopyAll, "まとめてコピー"}, {cmd::AmendUser, "ユーザーの修正"},
                                                   {cmd::Goals, "削除"}};
     for (const auto &[command, caption] : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << command);
         world.Owner().Expect(MsgResult::Ok, "ユーザーを開くか、新規作成してください。", caption);
         under.window->RunCommand(command);
     }

@@ -117,9 +117,11 @@ TEST(PanelGeometry, BmiBasesAndMarker)
         {0.0, 0.0, false, false, 110, 0},    // no user open
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " cm, " << c.weight << " kg, line " << c.shown << ", open "
+                                        << c.open);
         const BmiLayout l = ComputeBmiLayout(600, 500, 16, c.height, c.weight, c.shown, c.open, {});
-        EXPECT_EQ(l.heightBase, c.B) << c.height << " " << c.weight;
-        EXPECT_EQ(l.weightBase, c.O) << c.height << " " << c.weight;
+        EXPECT_EQ(l.heightBase, c.B);
+        EXPECT_EQ(l.weightBase, c.O);
     }
     const BmiLayout l = ComputeBmiLayout(600, 500, 16, 172.5, 63.4, true, true, {});
     int x170, x172, y;
@@ -173,12 +175,13 @@ TEST(GraphGeometry, TimeAxesOfTheSpans)
 
     // The year 2008 labels March at index 62, 2007 at 61.
     for (auto [year, march] : {std::pair{"2008", 62}, std::pair{"2007", 61}}) {
+        SCOPED_TRACE(year);
         const GraphTimeAxis y = ComputeGraphTimeAxis(1, year, {}, none, 750);
         const std::vector<GraphTick> ticks = GraphTimeTicks(y);
         ASSERT_EQ(ticks.size(), 12u);
         EXPECT_EQ(ticks[0].x, 13);
         EXPECT_EQ(ticks[1].x, 13 + int(33 * y.K));
-        EXPECT_EQ(ticks[2].x, 13 + int(march * y.K)) << year;
+        EXPECT_EQ(ticks[2].x, 13 + int(march * y.K));
         EXPECT_EQ(ticks[2].label, QString::fromUtf8("3月"));
     }
 
