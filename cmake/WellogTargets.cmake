@@ -4,9 +4,26 @@
 # One GoogleTest executable registered with ctest. GUI tests run on Qt's offscreen platform.
 # Every test gets its own temporary settings files through the environment; the tests
 # themselves create their system folders in temporary directories.
+# The helpers of tests/support come with the layer a test links in LIBS: every test gets
+# wellog_test_support; wellog_core adds wellog_test_support_core; fenl::controls adds the
+# offscreen application; wellog_ui adds the application and wellog_test_support_ui, which
+# brings the core ones along.
 function(wellog_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  set(support wellog_test_support)
+  if("wellog_ui" IN_LIST T_LIBS)
+    list(APPEND support wellog_test_support_ui wellog_test_app)
+  elseif("fenl::controls" IN_LIST T_LIBS)
+    list(APPEND support wellog_test_app)
+  elseif("wellog_core" IN_LIST T_LIBS)
+    list(APPEND support wellog_test_support_core)
+  endif()
   add_executable(${name} ${T_SOURCES})
+  foreach(lib IN LISTS support)
+    if(TARGET ${lib})
+      target_link_libraries(${name} PRIVATE ${lib})
+    endif()
+  endforeach()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set(env "WELLOG_MACHINE_SETTINGS=${CMAKE_CURRENT_BINARY_DIR}/${name}.machine.ini"

@@ -13,10 +13,10 @@
 #include <QJsonObject>
 
 #include "cli/ctl_commands.h"
-#include "fenldll/tables/dbf_fixture.h"
+#include "support/dbf_fixture.h"
 #include "platform/settings.h"
 #include "support/test_env.h"
-#include "wellog/diary_fixture.h"
+#include "support/diary_fixture.h"
 #include "wellog/diary/bulk_copy.h"
 #include "platform/text.h"
 

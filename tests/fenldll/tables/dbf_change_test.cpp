@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "dbf_fixture.h"
+#include "support/dbf_fixture.h"
 #include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dbf_fixture.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 #include "tables/dbf_replace.h"

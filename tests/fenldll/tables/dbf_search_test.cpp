@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dbf_fixture.h"
 #include "platform/text.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 

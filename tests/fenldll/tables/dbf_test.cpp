@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "dbf_fixture.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 

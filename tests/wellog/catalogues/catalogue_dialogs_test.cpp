@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue_fixture.h"
 #include "controls/dialogs.h"
 #include "controls/picture_controls.h"
 #include "platform/text.h"
+#include "support/catalogue_fixture.h"
+#include "support/dialog_controls.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/catalogues/catalogue_query.h"
@@ -28,15 +29,6 @@
 #include "wellog/resources/pictures_renderer.h"
 
 namespace {
-
-template <class T>
-T *Find(const QWidget &dialog, const char *name)
-{
-    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 QStringList Items(const QComboBox *box)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
 #include "platform/text.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_query.h"
 

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "catalogue_fixture.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "support/catalogue_fixture.h"
 #include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_lists.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/settings.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/coaching/character_animation.h"
-#include "wellog/diary_fixture.h"
 
 namespace {
 

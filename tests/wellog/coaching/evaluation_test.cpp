@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
 #include "platform/settings.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/coaching/evaluation.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
+#include "support/diary_fixture.h"
 #include "wellog/diary/analysis.h"
 
 namespace {

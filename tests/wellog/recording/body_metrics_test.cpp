@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
 #include "platform/settings.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/recording/body_metrics.h"
 

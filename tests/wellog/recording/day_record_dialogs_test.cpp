@@ -18,11 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
 #include "controls/dialogs.h"
 #include "controls/edit_controls.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "support/dialog_controls.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/recording/body_metrics.h"
@@ -35,20 +36,6 @@
 #include "wellog/users/diary_set.h"
 
 namespace {
-
-template <class T>
-T *Find(const QWidget &dialog, const char *name)
-{
-    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name;
-    return found;
-}
-
-void Click(const QWidget &dialog, const char *name)
-{
-    QTest::mouseClick(Find<QPushButton>(dialog, name), Qt::LeftButton);
-}
 
 // Types into a field as the keyboard does: the field's old text is replaced.
 // Time fields take their four digits over "HH:MM".

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "../diary_fixture.h"
 #include "platform/text.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/recording/record_clipboard.h"
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QSet>
 
@@ -10,13 +9,9 @@
 
 namespace {
 
+// The application is the offscreen one of the test support.
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "wellog_resources_test";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    (void)app;
     RegisterProgramPictures();
 }
 

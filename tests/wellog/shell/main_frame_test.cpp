@@ -16,10 +16,10 @@
 
 #include "controls/dialogs.h"
 #include "platform/settings.h"
-#include "shell_fixture.h"
+#include "support/diary_fixture.h"
+#include "support/shell_fixture.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/diary_fixture.h"
 #include "wellog/resources/commands.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/program_switches.h"

@@ -10,7 +10,7 @@
 #include "controls/calendar.h"
 #include "controls/dialogs.h"
 #include "platform/settings.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/shell/startup.h"
 #include "wellog/shell/wellog_view.h"

@@ -10,8 +10,8 @@
 #include <QSettings>
 #include <QtEndian>
 
-#include "../diary_fixture.h"
 #include "platform/settings.h"
+#include "support/diary_fixture.h"
 #include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/users/diary_conversion.h"

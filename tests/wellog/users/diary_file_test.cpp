@@ -8,9 +8,9 @@
 
 #include <QtEndian>
 
-#include "support/test_env.h"
-#include "../diary_fixture.h"
 #include "platform/dates.h"
+#include "support/diary_fixture.h"
+#include "support/test_env.h"
 #include "wellog/users/diary_checks.h"
 #include "wellog/users/diary_file.h"
 

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-#include "../diary_fixture.h"
 #include "platform/text.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/users/system_folder_repair.h"
 #include "wellog/users/user_diary.h"

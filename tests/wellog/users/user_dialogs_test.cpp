@@ -15,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
 #include "controls/dialogs.h"
 #include "controls/edit_controls.h"
 #include "platform/file_faults.h"
 #include "platform/text.h"
+#include "support/dialog_controls.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 #include "wellog/users/profile_rules.h"
@@ -28,21 +29,6 @@
 #include "wellog/users/user_wizard_dialog.h"
 
 namespace {
-
-template <class T = QWidget>
-T *Find(const QWidget &dialog, const char *name)
-{
-    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        ADD_FAILURE() << "no control " << name << " in " << dialog.objectName().toStdString();
-    return found;
-}
-
-void Click(const QWidget &dialog, const char *button)
-{
-    if (auto *b = Find<QPushButton>(dialog, button))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Types into a field as the keyboard does: a number field is emptied first (its first
 // digit would replace the content anyway), a text field is given the text.

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "../diary_fixture.h"
 #include "platform/text.h"
+#include "support/diary_fixture.h"
 #include "support/file_fault_cases.h"
 #include "support/test_env.h"
 #include "wellog/users/seasonal_marks.h"

@@ -8,10 +8,10 @@
 
 #include "controls/dialogs.h"
 #include "platform/settings.h"
-#include "shell_fixture.h"
+#include "support/diary_fixture.h"
+#include "support/shell_fixture.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
-#include "wellog/diary_fixture.h"
 #include "wellog/resources/palette.h"
 #include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "panel_fixture.h"
+#include "support/panel_fixture.h"
 #include "support/test_env.h"
 #include "wellog/diary/bulk_copy_ui.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "panel_fixture.h"
+#include "support/panel_fixture.h"
 #include "wellog/diary/panel_geometry.h"
 
 namespace {

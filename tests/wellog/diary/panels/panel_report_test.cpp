@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/drawing.h"
-#include "panel_fixture.h"
+#include "support/panel_fixture.h"
 #include "support/test_env.h"
 #include "wellog/diary/analysis_area_ui.h"
-#include "wellog/diary_fixture.h"
+#include "support/diary_fixture.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/diary/panel_geometry.h"
 #include "wellog/resources/pictures_renderer.h"

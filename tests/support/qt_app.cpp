@@ -13,7 +13,7 @@ public:
     void SetUp() override
     {
         static int argc = 1;
-        static char name[] = "controls_test";
+        static char name[] = "wellog_test";
         static char *argv[] = {name, nullptr};
         m_app = new QApplication(argc, argv);
         InitControls();

@@ -1,8 +1,8 @@
-#include "diary_fixture.h"
+#include "support/diary_fixture.h"
 
 #include <cstdio>
 
-#include "fenldll/tables/dbf_fixture.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "platform/text.h"
 #include "wellog/users/user_diary.h"

@@ -1,4 +1,4 @@
-#include "dbf_fixture.h"
+#include "support/dbf_fixture.h"
 
 #include <algorithm>
 

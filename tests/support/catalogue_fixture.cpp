@@ -1,9 +1,9 @@
-#include "catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 
 #include <algorithm>
 
-#include "fenldll/tables/dbf_fixture.h"
 #include "platform/text.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 

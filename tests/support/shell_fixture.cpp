@@ -1,4 +1,4 @@
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include <QApplication>
 
@@ -7,11 +7,11 @@
 #include "controls/calendar.h"
 #include "controls/dialogs.h"
 #include "platform/settings.h"
+#include "support/diary_fixture.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
-#include "wellog/diary_fixture.h"
 
 ShellWorld::ShellWorld(QDate today) : m_env(today)
 {

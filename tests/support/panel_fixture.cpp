@@ -1,8 +1,8 @@
-#include "panel_fixture.h"
+#include "support/panel_fixture.h"
 
 #include <QPainter>
 
-#include "wellog/diary_fixture.h"
+#include "support/diary_fixture.h"
 #include "wellog/resources/palette.h"
 
 DiaryHeader PanelHeader()
