@@ -1,5 +1,10 @@
 # Helpers shared by every folder's CMakeLists.
 
+# A file of wellog/ is a window, dialog or drawing, and goes to wellog_ui, when its name
+# ends in one of these suffixes; every other file is model code in wellog_core. The
+# layering check (tests/layering) reads the same rule.
+set(WELLOG_UI_REGEX "_(dialog|window|widget|view|frame|renderer|ui)\\.(cpp|h)$")
+
 # wellog_add_test(<name> SOURCES ... LIBS ... [GUI])
 # One GoogleTest executable registered with ctest. GUI tests run on Qt's offscreen platform.
 # Every test gets its own temporary settings files through the environment; the tests
