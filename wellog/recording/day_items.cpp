@@ -138,3 +138,21 @@ std::size_t DiaryFitLength(std::string_view diary, std::size_t maxBytes)
         --fit;
     return fit;
 }
+
+void CopyMeals(const DayRecord &from, DayRecord &to)
+{
+    to.meal_count = from.MealCount();
+    to.meals = from.meals;
+    to.kcal_breakfast = from.kcal_breakfast;
+    to.kcal_lunch = from.kcal_lunch;
+    to.kcal_dinner = from.kcal_dinner;
+    to.kcal_snack = from.kcal_snack;
+    to.intake_kcal = from.intake_kcal;
+}
+
+void CopyExercises(const DayRecord &from, DayRecord &to)
+{
+    to.exercise_count = from.ExerciseCount();
+    to.exercises = from.exercises;
+    to.exercise_kcal = from.exercise_kcal;
+}

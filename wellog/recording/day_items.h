@@ -19,6 +19,11 @@ int PlaceExerciseItem(DayRecord &day, const ExerciseItem &item, int amendIndex);
 bool RemoveMealItem(DayRecord &day, int index);
 bool RemoveExerciseItem(DayRecord &day, int index);
 
+// The meals of a day with their sums (the count limited to 0..50), and its exercises with
+// their sum: what copying and pasting a day's item lists carries.
+void CopyMeals(const DayRecord &from, DayRecord &to);
+void CopyExercises(const DayRecord &from, DayRecord &to);
+
 // A day with no measurement and no item (its diary text does not count).
 bool IsEmptyDay(const DayRecord &day);
 

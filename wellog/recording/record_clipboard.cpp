@@ -39,27 +39,32 @@ std::string Trimmed(std::string_view bytes)
     return text;
 }
 
+std::string CopyItemSettingName(RecordItem item)
+{
+    return "COPYITEM" + std::to_string(int(item));
+}
+
 } // namespace
 
 CopySelection ReadCopySelection()
 {
     CopySelection selection{};
-    for (int n = 1; n <= kCopyItemCount; ++n)
-        selection[std::size_t(n - 1)] = ReadSetting(1, "COPYITEM" + std::to_string(n)) == "1";
+    for (RecordItem item : kRecordItems)
+        selection[CopyIndex(item)] = ReadSetting(1, CopyItemSettingName(item)) == "1";
     return selection;
 }
 
 void WriteCopySelection(const CopySelection &selection)
 {
-    for (int n = 1; n <= kCopyItemCount; ++n)
-        SetRegistryValue("COPYITEM" + std::to_string(n), selection[std::size_t(n - 1)] ? "1" : "0", 1);
+    for (RecordItem item : kRecordItems)
+        SetRegistryValue(CopyItemSettingName(item), Chosen(selection, item) ? "1" : "0", 1);
 }
 
 CopySelection AllowedCopySelection(const CopySelection &selection, const DiaryHeader &header)
 {
     CopySelection allowed{};
-    for (int n = 1; n <= kCopyItemCount; ++n)
-        allowed[std::size_t(n - 1)] = selection[std::size_t(n - 1)] && header.ItemEnabled(n);
+    for (RecordItem item : kRecordItems)
+        allowed[CopyIndex(item)] = Chosen(selection, item) && header.ItemEnabled(item);
     return allowed;
 }
 
@@ -68,31 +73,31 @@ QByteArray BuildClipboardBlock(const DayRecord &source, const CopySelection &s, 
     DayRecord record;
     record.date_key = source.date_key;
     std::string text;
-    if (s[0]) {
+    if (Chosen(s, RecordItem::Weight)) {
         text += Printf(Cp("体重(kg)\t%.1f\r\n").c_str(), source.weight);
         record.weight = source.weight;
     }
-    if (s[1]) {
+    if (Chosen(s, RecordItem::BodyFat)) {
         text += Printf(Cp("体脂肪率(%%)\t%.1f\r\n").c_str(), source.body_fat);
         record.body_fat = source.body_fat;
     }
-    if (s[2]) {
+    if (Chosen(s, RecordItem::Temperature)) {
         text += Printf(Cp("体温(℃)\t%.2f\r\n").c_str(), source.temperature);
         record.temperature = source.temperature;
     }
-    if (s[3]) {
+    if (Chosen(s, RecordItem::Condition)) {
         text += Cp("体調\t") + ToCp932(ConditionName(source.condition)) + "\r\n";
         record.condition = source.condition;
     }
-    if (s[4]) {
+    if (Chosen(s, RecordItem::Sleep)) {
         text += Cp("睡眠時間\t") + HhMm(source.sleep_min) + "\r\n";
         record.sleep_min = source.sleep_min;
     }
-    if (s[5]) {
+    if (Chosen(s, RecordItem::Steps)) {
         text += Printf(Cp("歩数\t%ld\r\n").c_str(), long(source.steps));
         record.steps = source.steps;
     }
-    if (s[6]) {
+    if (Chosen(s, RecordItem::Meals)) {
         text += Cp("\r\n○食事の記録\r\n食事区分\t時間\t料理・食品名\tｶﾛﾘｰ(kcal)\tメモ\r\n");
         int previous = -1;
         for (int i = 0; i < source.MealCount(); ++i) {
@@ -102,15 +107,9 @@ QByteArray BuildClipboardBlock(const DayRecord &source, const CopySelection &s, 
             text += category + "\t" + HhMm(m.time_min) + "\t" + Trimmed(FieldBytes(m.name)) + "\t" + std::to_string(m.kcal)
                     + "\t" + std::string(FieldBytes(m.memo)) + "\r\n";
         }
-        record.meal_count = source.MealCount();
-        record.meals = source.meals;
-        record.kcal_breakfast = source.kcal_breakfast;
-        record.kcal_lunch = source.kcal_lunch;
-        record.kcal_dinner = source.kcal_dinner;
-        record.kcal_snack = source.kcal_snack;
-        record.intake_kcal = source.intake_kcal;
+        CopyMeals(source, record);
     }
-    if (s[7]) {
+    if (Chosen(s, RecordItem::Exercises)) {
         text += Cp("\r\n○運動の記録\r\n開始時間\t終了時間\t運動時間\t運動種目\t消費ｶﾛﾘｰ(kcal)\tメモ\r\n");
         for (int i = 0; i < source.ExerciseCount(); ++i) {
             const ExerciseItem &e = source.exercises[std::size_t(i)];
@@ -118,11 +117,9 @@ QByteArray BuildClipboardBlock(const DayRecord &source, const CopySelection &s, 
                     + std::string(FieldBytes(e.name)) + "\t" + std::to_string(e.kcal) + "\t" + std::string(FieldBytes(e.memo))
                     + "\r\n";
         }
-        record.exercise_count = source.ExerciseCount();
-        record.exercises = source.exercises;
-        record.exercise_kcal = source.exercise_kcal;
+        CopyExercises(source, record);
     }
-    if (s[8]) {
+    if (Chosen(s, RecordItem::Diary)) {
         const std::string_view diary = FieldBytes(source.diary_text);
         const std::string_view taken = diary.substr(0, DiaryFitLength(diary, kDiaryCopyBytes));
         if (!diaryIsPlaceholder)
@@ -198,36 +195,28 @@ QString NoRecordToPasteMessage()
 PasteFields ApplyPaste(const DayRecord &copied, const CopySelection &s, DayRecord &edited)
 {
     PasteFields f;
-    if (s[6]) {
-        edited.meal_count = copied.MealCount();
-        edited.meals = copied.meals;
-        edited.kcal_breakfast = copied.kcal_breakfast;
-        edited.kcal_lunch = copied.kcal_lunch;
-        edited.kcal_dinner = copied.kcal_dinner;
-        edited.kcal_snack = copied.kcal_snack;
-        edited.intake_kcal = copied.intake_kcal;
+    if (Chosen(s, RecordItem::Meals)) {
+        CopyMeals(copied, edited);
         f.meals = true;
     }
-    if (s[7]) {
-        edited.exercise_count = copied.ExerciseCount();
-        edited.exercises = copied.exercises;
-        edited.exercise_kcal = copied.exercise_kcal;
+    if (Chosen(s, RecordItem::Exercises)) {
+        CopyExercises(copied, edited);
         f.exercises = true;
     }
     auto number = [](const char *pattern, double value) { return QString::fromStdString(Printf(pattern, value)); };
-    if (s[0] && copied.weight > 0)
+    if (Chosen(s, RecordItem::Weight) && copied.weight > 0)
         f.weight = number("%.1f", copied.weight);
-    if (s[1] && copied.body_fat > 0)
+    if (Chosen(s, RecordItem::BodyFat) && copied.body_fat > 0)
         f.body_fat = number("%.1f", copied.body_fat);
-    if (s[2] && copied.temperature > 0)
+    if (Chosen(s, RecordItem::Temperature) && copied.temperature > 0)
         f.temperature = number("%.2f", copied.temperature);
-    if (s[3])
+    if (Chosen(s, RecordItem::Condition))
         f.condition = copied.condition;
-    if (s[4])
+    if (Chosen(s, RecordItem::Sleep))
         f.sleep_min = copied.sleep_min;
-    if (s[5] && copied.steps != 0)
+    if (Chosen(s, RecordItem::Steps) && copied.steps != 0)
         f.steps = QString::number(copied.steps);
-    if (s[8] && !FieldBytes(copied.diary_text).empty())
+    if (Chosen(s, RecordItem::Diary) && !FieldBytes(copied.diary_text).empty())
         f.diary = FieldText(copied.diary_text);
     return f;
 }

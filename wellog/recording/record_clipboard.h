@@ -14,11 +14,17 @@
 // day record holding only the chosen items. The whole block is 45846 bytes.
 
 constexpr int kClipboardBlockSize = 45846;
-constexpr int kCopyItemCount = 9;
 
-// The nine copy items 1..9 (weight, body fat, temperature, condition, sleep, steps,
-// meals, exercises, diary) as index 0..8.
-using CopySelection = std::array<bool, kCopyItemCount>;
+// Which of the nine record items are copied, item n at index n - 1.
+using CopySelection = std::array<bool, kRecordItemCount>;
+constexpr std::size_t CopyIndex(RecordItem item)
+{
+    return std::size_t(item) - 1;
+}
+constexpr bool Chosen(const CopySelection &selection, RecordItem item)
+{
+    return selection[CopyIndex(item)];
+}
 // The settings "COPYITEM1".."COPYITEM9" (user scope; "1" chosen).
 CopySelection ReadCopySelection();
 void WriteCopySelection(const CopySelection &selection);

@@ -31,14 +31,15 @@ RecordCopyDialog::RecordCopyDialog(QWidget *parent) : QDialog(parent)
     const char *texts[] = {"体　　重", "体脂肪率", "体　　温", "体　　調", "睡眠時間", "歩　　数", "食事の記録", "運動の記録", "日　　記"};
     const CopySelection stored = ReadCopySelection();
     const DiaryHeader &header = Diary().Header();
-    for (int n = 1; n <= kCopyItemCount; ++n) {
-        auto *box = new QCheckBox(QString::fromUtf8(texts[n - 1]), this);
-        box->setObjectName(QStringLiteral("COPYITEM%1").arg(n));
-        const bool enabled = header.ItemEnabled(n);
+    for (RecordItem item : kRecordItems) {
+        const int i = int(CopyIndex(item));
+        auto *box = new QCheckBox(QString::fromUtf8(texts[i]), this);
+        box->setObjectName(QStringLiteral("COPYITEM%1").arg(int(item)));
+        const bool enabled = header.ItemEnabled(item);
         box->setEnabled(enabled);
-        box->setChecked(enabled && stored[std::size_t(n - 1)]);
-        grid->addWidget(box, (n - 1) % 5, (n - 1) / 5);
-        m_boxes[n - 1] = box;
+        box->setChecked(enabled && Chosen(stored, item));
+        grid->addWidget(box, i % 5, i / 5);
+        m_boxes[i] = box;
     }
     auto *note = new QLabel(QStringLiteral("コピーした記録は、他の日の記録や表計算ソフトに貼付けることができます。"), this);
     note->setWordWrap(true);
@@ -59,8 +60,8 @@ RecordCopyDialog::RecordCopyDialog(QWidget *parent) : QDialog(parent)
     copy->setDefault(true);
     connect(copy, &QPushButton::clicked, this, [this] {
         CopySelection selection{};
-        for (int n = 1; n <= kCopyItemCount; ++n)
-            selection[std::size_t(n - 1)] = m_boxes[n - 1]->isEnabled() && m_boxes[n - 1]->isChecked();
+        for (std::size_t i = 0; i < selection.size(); ++i)
+            selection[i] = m_boxes[i]->isEnabled() && m_boxes[i]->isChecked();
         WriteCopySelection(selection);
         done(1);
     });

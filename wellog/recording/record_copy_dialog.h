@@ -24,7 +24,7 @@ public:
     QCheckBox *Box(int n) const { return m_boxes[n - 1]; }
 
 private:
-    QCheckBox *m_boxes[kCopyItemCount] = {};
+    QCheckBox *m_boxes[kRecordItemCount] = {};
 };
 
 // Runs "IDD_COPY_EDIT" and places the chosen items of source (its measurements as the day

@@ -41,8 +41,8 @@ public:
         std::memcpy(field.data(), m_p, N);
         m_p += N;
     }
-    void Skip(std::size_t n) { m_p += n; }
-    const std::uint8_t *Position() const { return m_p; }
+    // Reserved bytes are passed over.
+    void Pad(std::size_t n) { m_p += n; }
 
 private:
     const std::uint8_t *m_p;
@@ -72,17 +72,153 @@ public:
         std::memcpy(m_p, field.data(), N);
         m_p += N;
     }
-    void Zero(std::size_t n)
+    // Reserved bytes are written as zeros.
+    void Pad(std::size_t n)
     {
         std::memset(m_p, 0, n);
         m_p += n;
     }
-    void Skip(std::size_t n) { m_p += n; }
-    std::uint8_t *Position() const { return m_p; }
 
 private:
     std::uint8_t *m_p;
 };
+
+// Counts the bytes of a field list, to check it against a record's size.
+class FieldSize
+{
+public:
+    template <typename T>
+    constexpr void operator()(const T &)
+    {
+        m_n += sizeof(T);
+    }
+    constexpr void Pad(std::size_t n) { m_n += n; }
+    constexpr std::size_t Bytes() const { return m_n; }
+
+private:
+    std::size_t m_n = 0;
+};
+
+// The fields of each record in file order, little-endian and packed. The one list serves
+// decoding (a FieldReader over a record) and encoding (a FieldWriter, a const record).
+template <typename Meal, typename Visit>
+constexpr void MealFields(Meal &m, Visit &v)
+{
+    v(m.category);
+    v(m.time_min);
+    v(m.food_code);
+    v(m.name);
+    v(m.unit_text);
+    v(m.kind);
+    v.Pad(1);
+    v(m.portions);
+    v(m.kcal);
+    v(m.base_kcal);
+    v(m.grams);
+    v(m.memo);
+}
+
+template <typename Exercise, typename Visit>
+constexpr void ExerciseFields(Exercise &e, Visit &v)
+{
+    v(e.manual_kcal);
+    v(e.link_times);
+    v(e.exercise_code);
+    v(e.name);
+    v(e.start_min);
+    v(e.end_min);
+    v(e.duration_min);
+    v(e.kcal);
+    v(e.memo);
+}
+
+template <typename Day, typename Visit>
+constexpr void DayFields(Day &d, Visit &v)
+{
+    v(d.date_key);
+    v(d.weight);
+    v.Pad(8);
+    v(d.body_fat);
+    v(d.temperature);
+    v(d.condition);
+    v(d.sleep_min);
+    v(d.steps);
+    v(d.meal_count);
+    for (auto &m : d.meals)
+        MealFields(m, v);
+    v(d.kcal_breakfast);
+    v(d.kcal_lunch);
+    v(d.kcal_dinner);
+    v(d.kcal_snack);
+    v(d.intake_kcal);
+    v(d.exercise_count);
+    for (auto &e : d.exercises)
+        ExerciseFields(e, v);
+    v(d.exercise_kcal);
+    v(d.diary_text);
+}
+
+template <typename Header, typename Visit>
+constexpr void HeaderFields(Header &h, Visit &v)
+{
+    v(h.format_mark);
+    v(h.user_number);
+    v(h.user_name);
+    v(h.birth_year);
+    v(h.birth_month);
+    v(h.birth_day);
+    v(h.age);
+    v(h.sex);
+    v(h.height_cm);
+    v(h.activity_level);
+    v(h.password);
+    v(h.mascot);
+    v(h.item_body_fat);
+    v(h.item_temperature);
+    v(h.item_condition);
+    v(h.item_sleep);
+    v(h.item_steps);
+    v(h.item_meals);
+    v(h.item_exercise);
+    v(h.start_year);
+    v(h.start_month);
+    v(h.start_day);
+    v(h.end_year);
+    v(h.end_month);
+    v(h.end_day);
+    v(h.period_days);
+    v(h.plan_loss_choice);
+    v(h.plan_period_choice);
+    v(h.start_weight);
+    v(h.target_weight);
+    v(h.target_body_fat);
+    v(h.target_intake_kcal);
+    v(h.target_exercise_kcal);
+    v(h.target_sleep_min);
+    v(h.target_steps);
+    v(h.message);
+    v(h.day_count);
+    v(h.open_count);
+    v(h.initial_weight);
+    // advice_stage holds 0..3; the upper half of its four bytes is the reserved word that
+    // is always written as 0.
+    v(h.advice_stage);
+    v(h.diet_end_shown);
+}
+
+template <typename Record, typename List>
+constexpr std::size_t ListedBytes(List list)
+{
+    const Record record{};
+    FieldSize size;
+    list(record, size);
+    return size.Bytes();
+}
+
+static_assert(ListedBytes<MealItem>([](auto &r, auto &v) { MealFields(r, v); }) == MealItem::kSize);
+static_assert(ListedBytes<ExerciseItem>([](auto &r, auto &v) { ExerciseFields(r, v); }) == ExerciseItem::kSize);
+static_assert(ListedBytes<DayRecord>([](auto &r, auto &v) { DayFields(r, v); }) == DayRecord::kSize);
+static_assert(ListedBytes<DiaryHeader>([](auto &r, auto &v) { HeaderFields(r, v); }) == DiaryHeader::kSize);
 
 template <std::size_t N>
 bool Terminated(const std::array<char, N> &field)
@@ -127,66 +263,26 @@ std::string OutOfRange(const char *where, const std::vector<std::string> &fields
 
 void MealItem::Read(const std::uint8_t *bytes)
 {
-    MealItem &m = *this;
     FieldReader r(bytes);
-    r(m.category);
-    r(m.time_min);
-    r(m.food_code);
-    r(m.name);
-    r(m.unit_text);
-    r(m.kind);
-    r.Skip(1);
-    r(m.portions);
-    r(m.kcal);
-    r(m.base_kcal);
-    r(m.grams);
-    r(m.memo);
+    MealFields(*this, r);
 }
 
 void MealItem::Encode(std::uint8_t *bytes) const
 {
     FieldWriter w(bytes);
-    w(category);
-    w(time_min);
-    w(food_code);
-    w(name);
-    w(unit_text);
-    w(kind);
-    w.Zero(1);
-    w(portions);
-    w(kcal);
-    w(base_kcal);
-    w(grams);
-    w(memo);
+    MealFields(*this, w);
 }
 
 void ExerciseItem::Read(const std::uint8_t *bytes)
 {
-    ExerciseItem &e = *this;
     FieldReader r(bytes);
-    r(e.manual_kcal);
-    r(e.link_times);
-    r(e.exercise_code);
-    r(e.name);
-    r(e.start_min);
-    r(e.end_min);
-    r(e.duration_min);
-    r(e.kcal);
-    r(e.memo);
+    ExerciseFields(*this, r);
 }
 
 void ExerciseItem::Encode(std::uint8_t *bytes) const
 {
     FieldWriter w(bytes);
-    w(manual_kcal);
-    w(link_times);
-    w(exercise_code);
-    w(name);
-    w(start_min);
-    w(end_min);
-    w(duration_min);
-    w(kcal);
-    w(memo);
+    ExerciseFields(*this, w);
 }
 
 DayRecord DayRecord::Decode(const std::uint8_t *bytes)
@@ -198,63 +294,14 @@ DayRecord DayRecord::Decode(const std::uint8_t *bytes)
 
 void DayRecord::Read(const std::uint8_t *bytes)
 {
-    DayRecord &d = *this;
     FieldReader r(bytes);
-    r(d.date_key);
-    r(d.weight);
-    r.Skip(8);
-    r(d.body_fat);
-    r(d.temperature);
-    r(d.condition);
-    r(d.sleep_min);
-    r(d.steps);
-    r(d.meal_count);
-    for (MealItem &m : d.meals) {
-        m.Read(r.Position());
-        r.Skip(MealItem::kSize);
-    }
-    r(d.kcal_breakfast);
-    r(d.kcal_lunch);
-    r(d.kcal_dinner);
-    r(d.kcal_snack);
-    r(d.intake_kcal);
-    r(d.exercise_count);
-    for (ExerciseItem &e : d.exercises) {
-        e.Read(r.Position());
-        r.Skip(ExerciseItem::kSize);
-    }
-    r(d.exercise_kcal);
-    r(d.diary_text);
+    DayFields(*this, r);
 }
 
 void DayRecord::Encode(std::uint8_t *bytes) const
 {
     FieldWriter w(bytes);
-    w(date_key);
-    w(weight);
-    w.Zero(8);
-    w(body_fat);
-    w(temperature);
-    w(condition);
-    w(sleep_min);
-    w(steps);
-    w(meal_count);
-    for (const MealItem &m : meals) {
-        m.Encode(w.Position());
-        w.Skip(MealItem::kSize);
-    }
-    w(kcal_breakfast);
-    w(kcal_lunch);
-    w(kcal_dinner);
-    w(kcal_snack);
-    w(intake_kcal);
-    w(exercise_count);
-    for (const ExerciseItem &e : exercises) {
-        e.Encode(w.Position());
-        w.Skip(ExerciseItem::kSize);
-    }
-    w(exercise_kcal);
-    w(diary_text);
+    DayFields(*this, w);
 }
 
 void DayRecord::SetDateKey(int year, int month, int day)
@@ -278,112 +325,30 @@ DiaryHeader DiaryHeader::Decode(const std::uint8_t *bytes)
 {
     DiaryHeader h;
     FieldReader r(bytes);
-    r(h.format_mark);
-    r(h.user_number);
-    r(h.user_name);
-    r(h.birth_year);
-    r(h.birth_month);
-    r(h.birth_day);
-    r(h.age);
-    r(h.sex);
-    r(h.height_cm);
-    r(h.activity_level);
-    r(h.password);
-    r(h.mascot);
-    r(h.item_body_fat);
-    r(h.item_temperature);
-    r(h.item_condition);
-    r(h.item_sleep);
-    r(h.item_steps);
-    r(h.item_meals);
-    r(h.item_exercise);
-    r(h.start_year);
-    r(h.start_month);
-    r(h.start_day);
-    r(h.end_year);
-    r(h.end_month);
-    r(h.end_day);
-    r(h.period_days);
-    r(h.plan_loss_choice);
-    r(h.plan_period_choice);
-    r(h.start_weight);
-    r(h.target_weight);
-    r(h.target_body_fat);
-    r(h.target_intake_kcal);
-    r(h.target_exercise_kcal);
-    r(h.target_sleep_min);
-    r(h.target_steps);
-    r(h.message);
-    r(h.day_count);
-    r(h.open_count);
-    r(h.initial_weight);
-    // advice_stage holds 0..3; the upper half of its four bytes is the reserved word that
-    // is always written as 0.
-    r(h.advice_stage);
-    r(h.diet_end_shown);
+    HeaderFields(h, r);
     return h;
 }
 
 void DiaryHeader::Encode(std::uint8_t *bytes) const
 {
     FieldWriter w(bytes);
-    w(format_mark);
-    w(user_number);
-    w(user_name);
-    w(birth_year);
-    w(birth_month);
-    w(birth_day);
-    w(age);
-    w(sex);
-    w(height_cm);
-    w(activity_level);
-    w(password);
-    w(mascot);
-    w(item_body_fat);
-    w(item_temperature);
-    w(item_condition);
-    w(item_sleep);
-    w(item_steps);
-    w(item_meals);
-    w(item_exercise);
-    w(start_year);
-    w(start_month);
-    w(start_day);
-    w(end_year);
-    w(end_month);
-    w(end_day);
-    w(period_days);
-    w(plan_loss_choice);
-    w(plan_period_choice);
-    w(start_weight);
-    w(target_weight);
-    w(target_body_fat);
-    w(target_intake_kcal);
-    w(target_exercise_kcal);
-    w(target_sleep_min);
-    w(target_steps);
-    w(message);
-    w(day_count);
-    w(open_count);
-    w(initial_weight);
-    w(advice_stage);
-    w(diet_end_shown);
+    HeaderFields(*this, w);
 }
 
-bool DiaryHeader::ItemEnabled(int item) const
+bool DiaryHeader::ItemEnabled(RecordItem item) const
 {
     switch (item) {
-    case 1:
-    case 9: return true;
-    case 2: return item_body_fat != 0;
-    case 3: return item_temperature != 0;
-    case 4: return item_condition != 0;
-    case 5: return item_sleep != 0;
-    case 6: return item_steps != 0;
-    case 7: return item_meals != 0;
-    case 8: return item_exercise != 0;
-    default: return false;
+    case RecordItem::Weight:
+    case RecordItem::Diary: return true;
+    case RecordItem::BodyFat: return item_body_fat != 0;
+    case RecordItem::Temperature: return item_temperature != 0;
+    case RecordItem::Condition: return item_condition != 0;
+    case RecordItem::Sleep: return item_sleep != 0;
+    case RecordItem::Steps: return item_steps != 0;
+    case RecordItem::Meals: return item_meals != 0;
+    case RecordItem::Exercises: return item_exercise != 0;
     }
+    return false;
 }
 
 QString FieldToText(const char *field, std::size_t width)

@@ -54,6 +54,14 @@ struct ExerciseItem
 
 constexpr int kMaxDayItems = 50;
 
+// The items of a day as the header switches them on and as they are copied, printed and
+// written to the blog, numbered 1..9; weight and diary are always recorded.
+enum class RecordItem : int { Weight = 1, BodyFat, Temperature, Condition, Sleep, Steps, Meals, Exercises, Diary };
+constexpr int kRecordItemCount = 9;
+constexpr RecordItem kRecordItems[kRecordItemCount] = {
+    RecordItem::Weight, RecordItem::BodyFat, RecordItem::Temperature, RecordItem::Condition, RecordItem::Sleep,
+    RecordItem::Steps,  RecordItem::Meals,   RecordItem::Exercises,   RecordItem::Diary};
+
 struct DayRecord
 {
     static constexpr std::size_t kSize = 15282;
@@ -136,9 +144,7 @@ struct DiaryHeader
     static DiaryHeader Decode(const std::uint8_t *bytes);
     void Encode(std::uint8_t *bytes) const;
 
-    // Copy, print and blog items are numbered 1..9 (weight, body fat, temperature,
-    // condition, sleep, steps, meals, exercises, diary); 1 and 9 are always recorded.
-    bool ItemEnabled(int item) const;
+    bool ItemEnabled(RecordItem item) const;
 };
 
 // Texts of fixed-width fields: CP932 bytes up to the first NUL.

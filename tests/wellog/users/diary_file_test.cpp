@@ -246,6 +246,6 @@ TEST(DiaryFile, FieldTextsAreCp932AndCutInsideTheirWidth)
     EXPECT_EQ(QStringLiteral("あいうえおかきくけこさしすせそ"), FieldText(h.user_name));
     SetFieldBytes(h.password, "abcdefghijk");
     EXPECT_EQ("abcdefgh", FieldBytes(h.password));
-    EXPECT_TRUE(h.ItemEnabled(1) && h.ItemEnabled(9));
-    EXPECT_FALSE(h.ItemEnabled(7));
+    EXPECT_TRUE(h.ItemEnabled(RecordItem::Weight) && h.ItemEnabled(RecordItem::Diary));
+    EXPECT_FALSE(h.ItemEnabled(RecordItem::Meals));
 }
