@@ -29,6 +29,7 @@
 #include "wellog/recording/body_metrics.h"
 #include "wellog/resources/table_layouts.h"
 #include "wellog/users/date_steps.h"
+#include "wellog/users/profile_rules.h"
 #include "wellog/users/system_folder_repair.h"
 #include "wellog/users/user_diary.h"
 

@@ -14,6 +14,7 @@
 #include "wellog/catalogues/catalogue_store.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/resources/table_layouts.h"
+#include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
 
 namespace {

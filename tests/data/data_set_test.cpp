@@ -16,6 +16,7 @@
 #include "wellog/coaching/evaluation.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/users/diary_file.h"
+#include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
 
 // The data set exactly as a plain build stages it. Each test copies the staged files into

@@ -14,6 +14,7 @@
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/users/diary_file.h"
+#include "wellog/users/profile_rules.h"
 
 namespace {
 

@@ -50,16 +50,6 @@ QString BmiClassName(int bmiClass)
     return Pick({"や　　せ", "正　　常", "やや肥満", "肥　　満"}, bmiClass);
 }
 
-QString ActivityLevelName(int level)
-{
-    return Pick({"低い", "やや低い", "適度", "高い"}, level);
-}
-
-QString SexName(int sex)
-{
-    return Pick({"男性", "女性"}, sex);
-}
-
 QString MealCategoryName(int category)
 {
     return Pick({"朝食", "昼食", "夕食", "間食"}, category);
@@ -133,20 +123,6 @@ QString DefaultTargetBodyFat(int sex, int age)
     if (sex == 0)
         return age < 30 ? QStringLiteral("17.0") : QStringLiteral("20.0");
     return age < 30 ? QStringLiteral("20.0") : QStringLiteral("23.0");
-}
-
-ExerciseGuide RecommendedExercise(int sex, int activityLevel)
-{
-    const auto range = [](const char *kcal) {
-        return QStringLiteral("○ 1日の運動消費カロリーの目安は、%1kcalです。").arg(QString::fromUtf8(kcal));
-    };
-    if (activityLevel >= 2)
-        return {QStringLiteral("○ 1日の運動は足りています。"), QStringLiteral("0.0")};
-    if (sex == 0)
-        return activityLevel == 0 ? ExerciseGuide{range("200～300"), QStringLiteral("250")}
-                                  : ExerciseGuide{range("100～200"), QStringLiteral("150")};
-    return activityLevel == 0 ? ExerciseGuide{range("100～200"), QStringLiteral("150")}
-                              : ExerciseGuide{range("100"), QStringLiteral("100")};
 }
 
 double BodyFatMass(double weight, double bodyFat)
@@ -280,23 +256,6 @@ int ExerciseMinutes(const DayRecord &day)
     for (int i = 0; i < day.ExerciseCount(); ++i)
         sum += day.exercises[std::size_t(i)].duration_min;
     return sum;
-}
-
-std::optional<int> EnergyRequirement(int activityLevel, int sex, int age)
-{
-    const auto block = ReadKnownTable(Utf8ToCp932("日本所要.DBF"));
-    if (!block || block->record_length < 12)
-        return std::nullopt;
-    const std::uint32_t records = std::min<std::uint32_t>(block->record_count, 96);
-    for (std::uint32_t r = 0; r < records; ++r) {
-        const auto *data = reinterpret_cast<const char *>(block->Record(r)) + 1;
-        if (data[0] != char('0' + activityLevel) || data[1] != char('0' + sex))
-            continue;
-        const long bound = std::strtol(std::string(data + 2, 3).c_str(), nullptr, 10);
-        if (bound > age)
-            return int(std::strtol(std::string(data + 5, 6).c_str(), nullptr, 10));
-    }
-    return std::nullopt;
 }
 
 int CalorieBalance(double intake, double basal, double life, double exercise)

@@ -30,8 +30,6 @@ int Truncate(double value);
 
 // The names shown with the numbers.
 QString BmiClassName(int bmiClass);            // "や　　せ", "正　　常", "やや肥満", "肥　　満"
-QString ActivityLevelName(int level);          // "低い", "やや低い", "適度", "高い"
-QString SexName(int sex);                      // "男性", "女性"
 QString MealCategoryName(int category);        // "朝食", "昼食", "夕食", "間食"
 QString ConditionName(int condition);          // "-未設定-", "良　　い", ... "風　　邪"
 
@@ -46,12 +44,6 @@ WeightRange StandardBodyFatRange(int sex, int age);
 RangeFit BodyFatAgainstRange(double bodyFat, const WeightRange &range);
 // The target body fat the profile proposes: "17.0", "20.0" or "23.0".
 QString DefaultTargetBodyFat(int sex, int age);
-struct ExerciseGuide
-{
-    QString sentence;
-    QString defaultTarget;
-};
-ExerciseGuide RecommendedExercise(int sex, int activityLevel);
 double BodyFatMass(double weight, double bodyFat);
 
 // Age band 0..9 of the basal metabolism table.
@@ -96,9 +88,6 @@ QString IntakeSumsText(const IntakeSums &sums);
 int ExerciseItemsKcal(const DayRecord &day);
 int ExerciseMinutes(const DayRecord &day);
 
-// The energy requirement from "日本所要.DBF": the first of records 0..95 with the level,
-// the sex and an age bound above the age; none when no record matches.
-std::optional<int> EnergyRequirement(int activityLevel, int sex, int age);
 // truncate(intake - basal - life - exercise), in floating point.
 int CalorieBalance(double intake, double basal, double life, double exercise);
 

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "controls/edit_controls.h"
 #include "controls/message_owner.h"
@@ -72,23 +70,6 @@ void DayItemsChanged(QWidget *widget, int selectIndex)
 {
     if (DayRecordDialog *dialog = EnclosingDayDialog(widget))
         dialog->ItemsChanged(selectIndex);
-}
-
-QSpinBox *MakeFieldSpin(QWidget *parent, int low, int high)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setRange(low, high);
-    spin->setFocusPolicy(Qt::NoFocus);
-    spin->setFixedWidth(18);
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setKeyboardTracking(false);
-    return spin;
-}
-
-void SetFieldSpin(QSpinBox *spin, int position)
-{
-    const QSignalBlocker block(spin);
-    spin->setValue(position);
 }
 
 std::string TrimmedBytes(std::string text)

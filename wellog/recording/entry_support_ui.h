@@ -12,7 +12,6 @@
 class DayRecordDialog;
 class QDialog;
 class QHBoxLayout;
-class QSpinBox;
 class QWidget;
 class TimeEdit;
 
@@ -31,11 +30,6 @@ QHBoxLayout *MakeEntryButtons(QDialog *dialog, const QString &helpTopic, std::fu
                               int cancelResult);
 // After an item was stored: the day dialog redraws its list and totals with the item selected.
 void DayItemsChanged(QWidget *widget, int selectIndex);
-
-// The small up-down control beside a field; it never takes the focus.
-QSpinBox *MakeFieldSpin(QWidget *parent, int low, int high);
-// Moves a spin without running its reaction.
-void SetFieldSpin(QSpinBox *spin, int position);
 
 // Shows minutes in a time field; its text stays selected only while it has the focus, so an
 // unfocused field never shows a selection.

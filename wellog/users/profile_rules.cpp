@@ -3,11 +3,68 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <QDate>
 
 #include "platform/clock.h"
-#include "wellog/recording/body_metrics.h"
+#include "platform/text.h"
+#include "tables/dbf.h"
+#include "wellog/resources/table_layouts.h"
+
+namespace {
+
+template <std::size_t N>
+QString NameAt(const char *const (&names)[N], int index)
+{
+    return index >= 0 && index < int(N) ? QString::fromUtf8(names[index]) : QString();
+}
+
+} // namespace
+
+QString ActivityLevelName(int level)
+{
+    static const char *const kNames[] = {"低い", "やや低い", "適度", "高い"};
+    return NameAt(kNames, level);
+}
+
+QString SexName(int sex)
+{
+    static const char *const kNames[] = {"男性", "女性"};
+    return NameAt(kNames, sex);
+}
+
+ExerciseGuide RecommendedExercise(int sex, int activityLevel)
+{
+    const auto range = [](const char *kcal) {
+        return QStringLiteral("○ 1日の運動消費カロリーの目安は、%1kcalです。").arg(QString::fromUtf8(kcal));
+    };
+    if (activityLevel >= 2)
+        return {QStringLiteral("○ 1日の運動は足りています。"), QStringLiteral("0.0")};
+    if (sex == 0)
+        return activityLevel == 0 ? ExerciseGuide{range("200～300"), QStringLiteral("250")}
+                                  : ExerciseGuide{range("100～200"), QStringLiteral("150")};
+    return activityLevel == 0 ? ExerciseGuide{range("100～200"), QStringLiteral("150")}
+                              : ExerciseGuide{range("100"), QStringLiteral("100")};
+}
+
+std::optional<int> EnergyRequirement(int activityLevel, int sex, int age)
+{
+    const auto block = ReadKnownTable(Utf8ToCp932("日本所要.DBF"));
+    if (!block || block->record_length < 12)
+        return std::nullopt;
+    const std::uint32_t records = std::min<std::uint32_t>(block->record_count, 96);
+    for (std::uint32_t r = 0; r < records; ++r) {
+        const auto *data = reinterpret_cast<const char *>(block->Record(r)) + 1;
+        if (data[0] != char('0' + activityLevel) || data[1] != char('0' + sex))
+            continue;
+        const long bound = std::strtol(std::string(data + 2, 3).c_str(), nullptr, 10);
+        if (bound > age)
+            return int(std::strtol(std::string(data + 5, 6).c_str(), nullptr, 10));
+    }
+    return std::nullopt;
+}
 
 int ExpandBirthYear(int typed, int digits, int currentYear)
 {

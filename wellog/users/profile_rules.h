@@ -12,6 +12,21 @@
 // offered for an age, the standard weight of a height, the diet plan and the standard
 // targets. No widgets here; the pages call these.
 
+// The names of a profile's values.
+QString ActivityLevelName(int level);  // "低い", "やや低い", "適度", "高い"
+QString SexName(int sex);              // "男性", "女性"
+
+// The daily exercise a profile is advised, and the target the goal page proposes.
+struct ExerciseGuide
+{
+    QString sentence;
+    QString defaultTarget;
+};
+ExerciseGuide RecommendedExercise(int sex, int activityLevel);
+// The energy requirement from "日本所要.DBF": the first of records 0..95 with the level,
+// the sex and an age bound above the age; none when no record matches.
+std::optional<int> EnergyRequirement(int activityLevel, int sex, int age);
+
 // A birth year typed with one or two digits: 2000 + year when that is not after the
 // current year, else 1900 + year (always 1900 + year before 2000). Other years unchanged.
 int ExpandBirthYear(int typed, int digits, int currentYear);

@@ -17,10 +17,10 @@
 #include "controls/message_owner.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "wellog/recording/body_metrics.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/table_layouts.h"
-#include "wellog/users/user_wizard_dialog.h"
+#include "wellog/users/profile_rules.h"
+#include "wellog/users/user_page_dialog.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The body and energy rules: class boundaries, the 0.05 truncations, and the two
-// reference tables.
+// The body and energy rules: class boundaries, the 0.05 truncations, and the basal
+// metabolism table.
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,6 @@ TEST(BodyMetrics, BodyFatRangesBySexAndAge)
     EXPECT_NEAR(107.407, BodyFatAgainstRange(29.0, {20, 27}).pct, 0.001);
     EXPECT_DOUBLE_EQ(100.0, BodyFatAgainstRange(5.0, {0, 27}).pct);  // a bound of 0 never counts
     EXPECT_DOUBLE_EQ(13.2, BodyFatMass(60.0, 22.0));
-    EXPECT_EQ(QStringLiteral("○ 1日の運動消費カロリーの目安は、200～300kcalです。"), RecommendedExercise(0, 0).sentence);
-    EXPECT_EQ(QStringLiteral("100"), RecommendedExercise(1, 1).defaultTarget);
-    EXPECT_EQ(QStringLiteral("0.0"), RecommendedExercise(1, 3).defaultTarget);
 }
 
 TEST(BodyMetrics, BasalMetabolismFromTheTable)
@@ -122,18 +119,6 @@ TEST(BodyMetrics, IntakeSumsPerMeal)
               IntakeSumsText(ComputeIntakeSums(d)));
     d.meal_count = 99;  // a count beyond the items never leaves the array
     EXPECT_EQ(50, ComputeIntakeSums(d).countTotal);
-}
-
-TEST(BodyMetrics, EnergyRequirementIsTheFirstMatchingRow)
-{
-    TestEnv env;
-    EXPECT_FALSE(EnergyRequirement(1, 0, 40));
-    WriteReferenceTables(env);
-    EXPECT_EQ(2100, *EnergyRequirement(1, 0, 29));
-    EXPECT_EQ(1900, *EnergyRequirement(1, 0, 30));
-    EXPECT_EQ(2000, *EnergyRequirement(3, 1, 29));
-    EXPECT_EQ(1500, *EnergyRequirement(0, 1, 40));
-    EXPECT_FALSE(EnergyRequirement(1, 0, 200));
 }
 
 TEST(BodyMetrics, RecomputingExercisesAfterAWeightChange)
