@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
+#include "controls/field_spin.h"
 #include "controls/message_owner.h"
 #include "controls/picture_controls.h"
 #include "controls/picture_store.h"
@@ -28,6 +29,7 @@
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
+#include "wellog/recording/day_measures.h"
 #include "wellog/recording/entry_support_ui.h"
 #include "wellog/recording/exercise_entry_dialog.h"
 #include "wellog/recording/meal_entry_dialog.h"
@@ -308,7 +310,17 @@ void DayRecordDialog::Build()
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     top->addLayout(left, 1);
+    BuildDateRow(left);
+    BuildMeasureFields(left);
+    ConnectMeasureFields();
+    BuildItemList(left);
+    BuildDiary(left);
+    BuildCommandColumn(top);
+    PrepareJapaneseInput(m_diary);
+}
 
+void DayRecordDialog::BuildDateRow(QVBoxLayout *left)
+{
     auto *dateRow = new QHBoxLayout;
     m_date = new QLabel(this);
     m_date->setObjectName(QStringLiteral("date"));
@@ -322,7 +334,11 @@ void DayRecordDialog::Build()
     dateRow->addStretch(1);
     left->addLayout(dateRow);
     connect(m_dateSpin, &QSpinBox::valueChanged, this, [this](int value) { MoveToDate(value); });
+}
 
+// The six measurements, each with its label, its spin (not the condition) and its unit.
+void DayRecordDialog::BuildMeasureFields(QVBoxLayout *left)
+{
     auto *grid = new QGridLayout;
     left->addLayout(grid);
     const char *labels[] = {"体    重", "体脂肪率", "体    温", "体    調", "睡眠時間", "歩　　数"};
@@ -368,8 +384,12 @@ void DayRecordDialog::Build()
         fields[i]->installEventFilter(this);
     }
     grid->setColumnStretch(1, 1);
+}
 
-    // Field reactions: each field shows its mascot picture; typed values move their spins.
+// Each field shows its mascot picture; typed values move their spins and the spins' steps
+// change the fields.
+void DayRecordDialog::ConnectMeasureFields()
+{
     connect(m_weight, &QLineEdit::textChanged, this, [this] {
         if (m_loading)
             return;
@@ -415,7 +435,11 @@ void DayRecordDialog::Build()
     connect(m_spins[kSleep], &QSpinBox::valueChanged, this, [this](int v) { ShowMinutes(m_sleep, v); });
     connect(m_spins[kSteps], &QSpinBox::valueChanged, this,
             [this](int v) { m_steps->SetNumberText(QString::number(v * 10)); });
+}
 
+// The meal and exercise tabs over the item list, the totals and the four item buttons.
+void DayRecordDialog::BuildItemList(QVBoxLayout *left)
+{
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(MaskedTabIcon(this, "IDB_MENU", "IDB_MENUM"), QStringLiteral("食事の記録"));
@@ -461,7 +485,10 @@ void DayRecordDialog::Build()
     }
     itemRow->addStretch(1);
     left->addLayout(itemRow);
+}
 
+void DayRecordDialog::BuildDiary(QVBoxLayout *left)
+{
     m_diary = new QPlainTextEdit(this);
     m_diary->setObjectName(QStringLiteral("diary"));
     m_diary->setFixedHeight(90);
@@ -482,8 +509,11 @@ void DayRecordDialog::Build()
             m_diary->moveCursor(QTextCursor::End);
         }
     });
+}
 
-    // The buttons of the right column and the mascot picture.
+// The mascot picture over the buttons of the right column.
+void DayRecordDialog::BuildCommandColumn(QHBoxLayout *top)
+{
     auto *right = new QVBoxLayout;
     top->addLayout(right);
     m_mascot = new BmpDraw(QString(), this);
@@ -517,10 +547,9 @@ void DayRecordDialog::Build()
             button->setEnabled(false);  // the blog copy belongs to the output functions
     }
     right->addStretch(1);
-    PrepareJapaneseInput(m_diary);
 }
 
-bool DayRecordDialog::ItemOn(int item) const
+bool DayRecordDialog::ItemOn(RecordItem item) const
 {
     return Diary().Header().ItemEnabled(item);
 }
@@ -603,15 +632,25 @@ void DayRecordDialog::ApplyInputItems()
     // Weight and the diary are always recorded; the other fields follow the user's input items.
     QWidget *fields[] = {m_weight, m_bodyFat, m_temperature, m_condition, m_sleep, m_steps};
     for (int i = kBodyFat; i <= kSteps; ++i) {
-        const bool on = ItemOn(i + 1);
+        const bool on = ItemOn(RecordItem(i + 1));
         fields[i]->setEnabled(on);
         m_labels[i]->setEnabled(on);
         if (m_spins[i])
             m_spins[i]->setEnabled(on);
     }
-    if (!ItemOn(5) && m_sleep->Minutes() == 0)
+    if (!ItemOn(RecordItem::Sleep) && m_sleep->Minutes() == 0)
         m_sleep->setText(QString());
-    const bool itemsOn = ItemOn(m_tab == 0 ? 7 : 8);
+    EnableItemButtons();
+}
+
+RecordItem DayRecordDialog::TabItem() const
+{
+    return m_tab == 0 ? RecordItem::Meals : RecordItem::Exercises;
+}
+
+void DayRecordDialog::EnableItemButtons()
+{
+    const bool itemsOn = ItemOn(TabItem());
     for (QPushButton *button : m_itemButtons)
         button->setEnabled(itemsOn);
 }
@@ -705,9 +744,7 @@ void DayRecordDialog::SwitchTab(int tab)
     m_list->setCurrentRow(std::clamp(m_rowMemory[tab], 0, m_list->count() - 1));
     ShowMascot(tab == 0 ? 7 : 8);
     RefreshTotals();
-    const bool itemsOn = ItemOn(tab == 0 ? 7 : 8);
-    for (QPushButton *button : m_itemButtons)
-        button->setEnabled(itemsOn);
+    EnableItemButtons();
     m_list->setFocus();
 }
 
@@ -720,7 +757,7 @@ bool DayRecordDialog::CheckEntryAllowed(bool exercise)
 {
     const DayRecord &day = EditedDay();
     if (!exercise) {
-        if (!ItemOn(7)) {
+        if (!ItemOn(RecordItem::Meals)) {
             Message("食事の記録は入力できない設定になっています。\n食事の記録を利用するには、メニューの「決める」→"
                     "「入力する項目を決める」を選び設定してください。",
                     "食事の記録");
@@ -732,7 +769,7 @@ bool DayRecordDialog::CheckEntryAllowed(bool exercise)
         }
         return true;
     }
-    if (!ItemOn(8)) {
+    if (!ItemOn(RecordItem::Exercises)) {
         Message("運動の記録は入力できない設定になっています。\n運動の記録を利用するには、メニューの「決める」→"
                 "「入力する項目を決める」を選び設定してください。",
                 "運動の記録");
@@ -835,27 +872,18 @@ void DayRecordDialog::DeleteItem()
         ItemsChanged(row);
 }
 
-bool DayRecordDialog::Validate(bool loose)
+bool DayRecordDialog::Validate(WeightRule rule)
 {
-    const double weight = WeightValue();
-    const double fat = m_bodyFat->text().toDouble();
-    const double temperature = m_temperature->text().toDouble();
-    if (loose ? (weight != 0.0 && (weight < 1.0 || weight > 200.0)) : (weight < 20.0 || weight > 200.0)) {
-        Message(loose ? "体重は1.0～200.0の間で入力してください。" : "体重は20.0～200.0の間で入力してください。", kCaption);
-        m_weight->setFocus();
-        return false;
-    }
-    if (fat != 0.0 && (fat < 1.0 || fat > 50.0)) {
-        Message("体脂肪率は1.0～50.0の間で入力してください。", kCaption);
-        m_bodyFat->setFocus();
-        return false;
-    }
-    if (temperature != 0.0 && (temperature < 34.0 || temperature > 42.0)) {
-        Message("体温は34.00～42.00の間で入力してください。", kCaption);
-        m_temperature->setFocus();
-        return false;
-    }
-    return true;
+    const MeasureProblem problem =
+        CheckDayMeasures(WeightValue(), m_bodyFat->text().toDouble(), m_temperature->text().toDouble(), rule);
+    if (problem == MeasureProblem::None)
+        return true;
+    Message(MeasureProblemMessage(problem, rule), kCaption);
+    QWidget *field = problem == MeasureProblem::Weight    ? static_cast<QWidget *>(m_weight)
+                     : problem == MeasureProblem::BodyFat ? m_bodyFat
+                                                          : m_temperature;
+    field->setFocus();
+    return false;
 }
 
 int DayRecordDialog::StoreEditedDay()
@@ -938,7 +966,7 @@ void DayRecordDialog::PasteDay()
 
 void DayRecordDialog::Register(bool evaluate)
 {
-    if (!Validate(false))
+    if (!Validate(WeightRule::Required))
         return;
     const int position = StoreEditedDay();
     done(evaluate ? position : 0);
@@ -952,15 +980,14 @@ void DayRecordDialog::MoveToDate(int ordinal)
     // with a weight under 20.0 is dropped; anything else keeps the date where it is.
     const DayRecord probe = DayFromFields();
     const bool empty = IsEmptyDay(probe);
-    const double weight = probe.weight, fat = probe.body_fat, temperature = probe.temperature;
-    const bool complete = weight >= 20.0 && weight <= 200.0 && (fat == 0.0 || (fat >= 1.0 && fat <= 50.0)) &&
-                          (temperature == 0.0 || (temperature >= 34.0 && temperature <= 42.0));
+    const bool complete =
+        CheckDayMeasures(probe.weight, probe.body_fat, probe.temperature, WeightRule::Required) == MeasureProblem::None;
     if (complete && !empty) {
         StoreEditedDay();
         SetRegistryValue("COOKKUBUN", "0", 1);
         if (Host().daysChanged)
             Host().daysChanged();
-    } else if (!empty && !Validate(true)) {
+    } else if (!empty && !Validate(WeightRule::Optional)) {
         SetFieldSpin(m_dateSpin, m_ordinal);
         return;
     }

@@ -9,15 +9,18 @@
 
 #include "controls/edit_controls.h"
 #include "platform/owner.h"
+#include "wellog/recording/day_measures.h"
 #include "wellog/users/diary_file.h"
 
 class BmpDraw;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabBar;
+class QVBoxLayout;
 class NumEdit;
 class TimeEdit;
 class ComboBox2;
@@ -83,6 +86,12 @@ protected:
 
 private:
     void Build();
+    void BuildDateRow(QVBoxLayout *left);
+    void BuildMeasureFields(QVBoxLayout *left);
+    void ConnectMeasureFields();
+    void BuildItemList(QVBoxLayout *left);
+    void BuildDiary(QVBoxLayout *left);
+    void BuildCommandColumn(QHBoxLayout *top);
     void LoadDay(const QDate &date);
     void FillList();
     void RefreshTotals();
@@ -90,14 +99,17 @@ private:
     void ApplyInputItems();
     void ShowMascot(int number);
     void WeightTyped();
-    bool Validate(bool loose);
+    bool Validate(WeightRule rule);
     int StoreEditedDay();
     DayRecord DayFromFields() const;
     bool DiaryIsPlaceholder() const;
     void CopyDay();
     void PasteDay();
     QDate CurrentDate() const;
-    bool ItemOn(int item) const;
+    bool ItemOn(RecordItem item) const;
+    // The item of the current tab: meals or exercises.
+    RecordItem TabItem() const;
+    void EnableItemButtons();
     bool CheckEntryAllowed(bool exercise);
     int Message(const char *text, const char *caption);
     void StepDate(int ordinal);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
+#include "controls/field_spin.h"
 #include "controls/picture_controls.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -50,16 +51,14 @@ bool StoreExerciseItem(QWidget *parent, Owner *owner, const ExerciseItem &item, 
 }
 
 ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std::intptr_t param)
-    : QDialog(parent), m_handWritten(handWritten)
+    : ItemEntryDialog(parent, DayBeingEdited(parent).ExerciseCount(), param), m_handWritten(handWritten)
 {
     setObjectName(handWritten ? QStringLiteral("IDD_INPUT_S2") : QStringLiteral("IDD_INPUT_S"));
     setWindowTitle(handWritten ? QStringLiteral("手書運動の入力") : QStringLiteral("運動の入力"));
     const DayRecord &day = DayBeingEdited(parent);
     ExerciseItem item;
-    if (param >= 1 && param <= day.ExerciseCount()) {
-        m_amend = int(param) - 1;
+    if (m_amend >= 0)
         item = day.exercises[std::size_t(m_amend)];
-    }
     if (handWritten) {
         ClearSelectedExercise();
     } else if (m_amend >= 0 && !SelectExerciseByCode(FieldBytes(item.exercise_code))) {
@@ -76,75 +75,46 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
             m_code = std::string(FieldBytes(item.exercise_code));
     }
 
-    auto *top = new QHBoxLayout(this);
-    auto *form = new QVBoxLayout;
-    top->addLayout(form, 1);
-    auto *grid = new QGridLayout;
-    int row = 0;
     if (handWritten) {
-        m_name = new StrEdit(this);
-        m_name->setObjectName(QStringLiteral("name"));
-        m_name->SetByteLimit(60);
-        m_name->setMinimumWidth(260);
-        grid->addWidget(new QLabel(QStringLiteral("運動名"), this), row, 0);
-        grid->addWidget(m_name, row++, 1, 1, 5);
+        AddNameRow("運動名", 5)->SetByteLimit(60);
     } else {
         m_nameLine = new QLineEdit(this);
         m_nameLine->setObjectName(QStringLiteral("catalogueName"));
         m_nameLine->setReadOnly(true);
         m_nameLine->setFocusPolicy(Qt::NoFocus);
-        form->addWidget(m_nameLine);
+        m_form->addWidget(m_nameLine);
     }
-    form->addLayout(grid);
+    m_form->addLayout(m_grid);
 
-    auto makeTime = [this](TimeEdit *&field, QSpinBox *&spin, const char *name) {
-        field = new TimeEdit(this);
-        field->setObjectName(QLatin1String(name));
-        spin = MakeFieldSpin(this, 0, 1440);
-    };
-    makeTime(m_start, m_startSpin, "start");
-    makeTime(m_end, m_endSpin, "end");
-    makeTime(m_duration, m_durationSpin, "duration");
-    grid->addWidget(new QLabel(QStringLiteral("運動時間帯"), this), row, 0);
-    grid->addWidget(m_start, row, 1);
-    grid->addWidget(m_startSpin, row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("～"), this), row, 3);
-    grid->addWidget(m_end, row, 4);
-    grid->addWidget(m_endSpin, row++, 5);
-    grid->addWidget(new QLabel(QStringLiteral("運動時間"), this), row, 0);
-    grid->addWidget(m_duration, row, 1);
-    grid->addWidget(m_durationSpin, row++, 2);
+    m_start = MakeTimeField("start", m_startSpin);
+    m_end = MakeTimeField("end", m_endSpin);
+    m_duration = MakeTimeField("duration", m_durationSpin);
+    m_grid->addWidget(new QLabel(QStringLiteral("運動時間帯"), this), m_row, 0);
+    m_grid->addWidget(m_start, m_row, 1);
+    m_grid->addWidget(m_startSpin, m_row, 2);
+    m_grid->addWidget(new QLabel(QStringLiteral("～"), this), m_row, 3);
+    m_grid->addWidget(m_end, m_row, 4);
+    m_grid->addWidget(m_endSpin, m_row++, 5);
+    m_grid->addWidget(new QLabel(QStringLiteral("運動時間"), this), m_row, 0);
+    m_grid->addWidget(m_duration, m_row, 1);
+    m_grid->addWidget(m_durationSpin, m_row++, 2);
     if (!handWritten) {
         m_compute = new QRadioButton(QStringLiteral("運動時間から運動消費カロリーを計算する"), this);
         m_compute->setObjectName(QStringLiteral("compute"));
         m_byHand = new QRadioButton(QStringLiteral("運動消費カロリーを手入力する"), this);
         m_byHand->setObjectName(QStringLiteral("byHand"));
-        grid->addWidget(m_compute, row++, 0, 1, 6);
-        grid->addWidget(m_byHand, row++, 0, 1, 6);
+        m_grid->addWidget(m_compute, m_row++, 0, 1, 6);
+        m_grid->addWidget(m_byHand, m_row++, 0, 1, 6);
     }
-    m_energy = new NumEdit(this);
-    m_energy->setObjectName(QStringLiteral("energy"));
-    m_energy->SetFormat(4, 0);
-    m_energySpin = MakeFieldSpin(this, 0, 9999);
-    grid->addWidget(new QLabel(QStringLiteral("運動消費カロリー"), this), row, 0);
-    grid->addWidget(m_energy, row, 1);
-    grid->addWidget(m_energySpin, row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("kcal"), this), row++, 3);
-    m_memo = new StrEdit(this);
-    m_memo->setObjectName(QStringLiteral("memo"));
-    m_memo->SetByteLimit(40);
-    grid->addWidget(new QLabel(QStringLiteral("メモ"), this), row, 0);
-    grid->addWidget(m_memo, row++, 1, 1, 5);
+    m_energy = AddNumberRow("運動消費カロリー", "energy", 4, 0, 9999, "kcal", m_energySpin);
+    AddMemoRow("メモ", 5);
     m_link = new QCheckBox(QStringLiteral("運動時間帯と運動時間を連動する"), this);
     m_link->setObjectName(QStringLiteral("link"));
-    grid->addWidget(m_link, row++, 0, 1, 6);
-    grid->setColumnStretch(6, 1);
+    m_grid->addWidget(m_link, m_row++, 0, 1, 6);
+    m_grid->setColumnStretch(6, 1);
 
-    form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/sportsinput"), [this] { Enter(); }, 1));
-
-    // The exercise animation shows its first picture.
-    m_animation = new SPORTPOCO(MascotName(), this);
-    top->addWidget(m_animation, 0, Qt::AlignTop);
+    AddEntryButtons(QStringLiteral("guide/sportsinput"), 1);
+    PlaceAnimation(new SPORTPOCO(MascotName(), this));
 
     // Starting values.
     m_updating = true;
@@ -203,9 +173,8 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
     m_memo->installEventFilter(this);
     if (m_name)
         m_name->installEventFilter(this);
-    PrepareJapaneseInput(m_memo);
+    PrepareTextFields();
     if (m_name) {
-        PrepareJapaneseInput(m_name);
         m_name->setFocus();
     } else {
         CloseIme(m_start);
@@ -214,11 +183,6 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
 }
 
 ExerciseEntryDialog::~ExerciseEntryDialog() = default;
-
-Owner *ExerciseEntryDialog::MessageOwner() const
-{
-    return EntryMessageOwner(const_cast<ExerciseEntryDialog *>(this), m_fallbackOwner);
-}
 
 bool ExerciseEntryDialog::Computing() const
 {
@@ -334,29 +298,14 @@ QList<QWidget *> ExerciseEntryDialog::FocusOrder() const
     return order;
 }
 
-void ExerciseEntryDialog::FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers)
-{
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (field == m_memo && enter) {
-        Enter();
-        return;
-    }
-    if (field == m_memo && key == Qt::Key_Down)
-        return;
-    MoveFieldFocus(FocusOrder(), field, key);
-}
-
 void ExerciseEntryDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
+    // Escape closes as "ｷｬﾝｾﾙ" does: the day dialog goes on searching exercises.
     if (event->key() == Qt::Key_Escape) {
         done(1);
         return;
     }
-    QDialog::keyPressEvent(event);
+    ItemEntryDialog::keyPressEvent(event);
 }
 
 bool ExerciseEntryDialog::eventFilter(QObject *watched, QEvent *event)

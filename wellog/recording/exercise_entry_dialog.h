@@ -1,21 +1,16 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
-#include <QDialog>
-
-#include "controls/edit_controls.h"
-#include "platform/owner.h"
+#include "wellog/recording/item_entry_dialog.h"
 #include "wellog/users/diary_file.h"
 
-class BmpDraw;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class NumEdit;
 class TimeEdit;
-class StrEdit;
 
 void RegisterExerciseEntryDialogs();
 
@@ -27,19 +22,19 @@ bool StoreExerciseItem(QWidget *parent, Owner *owner, const ExerciseItem &item, 
 // "IDD_INPUT_S" (an exercise of the catalogue, its energy computed from the exercise time
 // or typed) and "IDD_INPUT_S2" (a hand-written exercise). Opened with 0 for a new item or
 // the 1-based index of the item to amend; the result is 1 either way.
-class ExerciseEntryDialog : public QDialog, public FieldKeyHandler
+class ExerciseEntryDialog : public ItemEntryDialog
 {
     Q_OBJECT
 public:
     ExerciseEntryDialog(QWidget *parent, bool handWritten, std::intptr_t param);
     ~ExerciseEntryDialog() override;
 
-    void Enter();
-    void FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers modifiers) override;
+    void Enter() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<QWidget *> FocusOrder() const override;
 
 private:
     void SpanChanged();
@@ -48,19 +43,13 @@ private:
     void Recompute();
     void SetComputeMode(bool compute, bool focus);
     bool Computing() const;
-    QList<QWidget *> FocusOrder() const;
-    Owner *MessageOwner() const;
 
     bool m_handWritten = false;
-    int m_amend = -1;
     double m_rmr = 0.0;
     std::string m_catalogueName;  // CP932, trailing spaces cut
     std::string m_code;
-    bool m_updating = false;
-    mutable std::unique_ptr<Owner> m_fallbackOwner;
 
     QLineEdit *m_nameLine = nullptr;
-    StrEdit *m_name = nullptr;
     TimeEdit *m_start = nullptr;
     TimeEdit *m_end = nullptr;
     TimeEdit *m_duration = nullptr;
@@ -71,7 +60,5 @@ private:
     QRadioButton *m_byHand = nullptr;
     NumEdit *m_energy = nullptr;
     QSpinBox *m_energySpin = nullptr;
-    StrEdit *m_memo = nullptr;
     QCheckBox *m_link = nullptr;
-    BmpDraw *m_animation = nullptr;
 };

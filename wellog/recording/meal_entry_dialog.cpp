@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
+#include "controls/field_spin.h"
 #include "controls/picture_controls.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -71,7 +72,7 @@ int StoreMealItem(QWidget *parent, const MealItem &item, int amendIndex)
 }
 
 MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, std::intptr_t param)
-    : QDialog(parent)
+    : ItemEntryDialog(parent, DayBeingEdited(parent).MealCount(), param)
 {
     setObjectName(templateName);
     m_kind = templateName.startsWith(QLatin1String("IDD_INPUT_B")) ? Kind::Material
@@ -79,8 +80,6 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
                                                                  : Kind::Dish;
     const bool withMemo = templateName.endsWith(QLatin1Char('2'));
     const DayRecord &day = DayBeingEdited(parent);
-    if (param >= 1 && param <= day.MealCount())
-        m_amend = int(param) - 1;
 
     const char *titles[3][2] = {{"料理の入力", "料理の修正"}, {"食品素材の入力", "食品素材の修正"}, {"手書料理の入力", "手書料理の修正"}};
     setWindowTitle(QString::fromUtf8(titles[int(m_kind)][m_amend >= 0 ? 1 : 0]));
@@ -108,90 +107,56 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         m_item.base_kcal = std::int32_t(m_catalogueKcal);
     }
 
-    auto *top = new QHBoxLayout(this);
-    auto *form = new QVBoxLayout;
-    top->addLayout(form, 1);
-    auto *grid = new QGridLayout;
-    int row = 0;
     if (m_kind == Kind::HandWritten) {
-        m_name = new StrEdit(this);
-        m_name->setObjectName(QStringLiteral("name"));
-        m_name->setText(FieldText(m_item.name));
-        m_name->setMinimumWidth(260);
-        grid->addWidget(new QLabel(QStringLiteral("料理名"), this), row, 0);
-        grid->addWidget(m_name, row++, 1, 1, 3);
+        AddNameRow("料理名", 3)->setText(FieldText(m_item.name));
     } else {
         auto *name = new QLineEdit(FieldText(m_item.name).trimmed(), this);
         name->setObjectName(QStringLiteral("catalogueName"));
         name->setReadOnly(true);
         name->setFocusPolicy(Qt::NoFocus);
-        form->addWidget(name);
+        m_form->addWidget(name);
         auto *guide = new QLabel(FromCp932(LeadingBytes(std::string(FieldBytes(m_item.unit_text)), 24)), this);
         guide->setObjectName(QStringLiteral("guide"));
-        form->addWidget(guide);
+        m_form->addWidget(guide);
         if (withMemo) {
             auto *memo = new QPlainTextEdit(FromCp932(catalogueMemo), this);
             memo->setObjectName(QStringLiteral("catalogueMemo"));
             memo->setReadOnly(true);
             memo->setFocusPolicy(Qt::NoFocus);
             memo->setFixedHeight(70);
-            form->addWidget(memo);
+            m_form->addWidget(memo);
         }
     }
-    form->addLayout(grid);
+    m_form->addLayout(m_grid);
 
     m_category = new ComboBox2(this);
     m_category->setObjectName(QStringLiteral("category"));
     for (int c = 0; c < 4; ++c)
         m_category->addItem(MealCategoryName(c));
-    grid->addWidget(new QLabel(QStringLiteral("食事区分"), this), row, 0);
-    grid->addWidget(m_category, row++, 1);
-    m_time = new TimeEdit(this);
-    m_time->setObjectName(QStringLiteral("time"));
-    m_timeSpin = MakeFieldSpin(this, 0, 1440);
+    m_grid->addWidget(new QLabel(QStringLiteral("食事区分"), this), m_row, 0);
+    m_grid->addWidget(m_category, m_row++, 1);
+    m_time = MakeTimeField("time", m_timeSpin);
     m_timeSpin->setObjectName(QStringLiteral("timeSpin"));
-    grid->addWidget(new QLabel(QStringLiteral("食事時間"), this), row, 0);
-    grid->addWidget(m_time, row, 1);
-    grid->addWidget(m_timeSpin, row++, 2);
+    m_grid->addWidget(new QLabel(QStringLiteral("食事時間"), this), m_row, 0);
+    m_grid->addWidget(m_time, m_row, 1);
+    m_grid->addWidget(m_timeSpin, m_row++, 2);
 
-    auto addNumber = [&](const char *label, NumEdit *&field, QSpinBox *&spin, int integers, int decimals, int high,
-                         const char *unit, const char *objectName) {
-        field = new NumEdit(this);
-        field->setObjectName(QLatin1String(objectName));
-        field->SetFormat(integers, decimals);
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        grid->addWidget(field, row, 1);
-        if (high > 0) {
-            spin = MakeFieldSpin(this, 0, high);
-            grid->addWidget(spin, row, 2);
-        }
-        if (unit[0])
-            grid->addWidget(new QLabel(QString::fromUtf8(unit), this), row, 3);
-        ++row;
-    };
     if (m_kind == Kind::Dish)
-        addNumber("倍　　率", m_multiplier, m_multiplierSpin, 1, 1, 99, "", "multiplier");
+        m_multiplier = AddNumberRow("倍　　率", "multiplier", 1, 1, 99, "", m_multiplierSpin);
     if (m_kind == Kind::Material) {
-        addNumber("分　　量", m_amount, m_amountSpin, 3, 1, 9999, "g", "amount");
+        m_amount = AddNumberRow("分　　量", "amount", 3, 1, 9999, "g", m_amountSpin);
         QSpinBox *none = nullptr;
-        addNumber("カロリー", m_energy, none, 4, 0, 0, "kcal", "energy");
+        m_energy = AddNumberRow("カロリー", "energy", 4, 0, 0, "kcal", none);
         m_energy->setReadOnly(true);
         m_energy->setFocusPolicy(Qt::NoFocus);
     } else {
-        addNumber("摂取カロリー", m_energy, m_energySpin, 4, 0, 9999, "kcal", "energy");
+        m_energy = AddNumberRow("摂取カロリー", "energy", 4, 0, 9999, "kcal", m_energySpin);
     }
-    m_memo = new StrEdit(this);
-    m_memo->setObjectName(QStringLiteral("memo"));
-    m_memo->SetByteLimit(40);
-    grid->addWidget(new QLabel(QStringLiteral("メ　　モ"), this), row, 0);
-    grid->addWidget(m_memo, row++, 1, 1, 3);
-    grid->setColumnStretch(4, 1);
+    AddMemoRow("メ　　モ", 3);
+    m_grid->setColumnStretch(4, 1);
 
-    form->addLayout(MakeEntryButtons(this, QStringLiteral("guide/cookinput"), [this] { Enter(); }, 0));
-
-    // The meal animation shows its first picture.
-    m_animation = new MEALPOCO(MascotName(), this);
-    top->addWidget(m_animation, 0, Qt::AlignTop);
+    AddEntryButtons(QStringLiteral("guide/cookinput"), 0);
+    PlaceAnimation(new MEALPOCO(MascotName(), this));
 
     // Starting values.
     int category = 0;
@@ -253,18 +218,11 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     }
     for (QWidget *field : FocusOrder())
         field->installEventFilter(this);
-    PrepareJapaneseInput(m_memo);
-    if (m_name)
-        PrepareJapaneseInput(m_name);
+    PrepareTextFields();
     (m_name ? static_cast<QWidget *>(m_name) : m_category)->setFocus();
 }
 
 MealEntryDialog::~MealEntryDialog() = default;
-
-Owner *MealEntryDialog::MessageOwner() const
-{
-    return EntryMessageOwner(const_cast<MealEntryDialog *>(this), m_fallbackOwner);
-}
 
 QList<QWidget *> MealEntryDialog::FocusOrder() const
 {
@@ -369,28 +327,6 @@ void MealEntryDialog::Enter()
     SetRegistryValue(CookTimeName(item.category), std::to_string(item.time_min), 1);
     SetRegistryValue("COOKKUBUN", std::to_string(item.category), 1);
     done(1);
-}
-
-void MealEntryDialog::FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers)
-{
-    const QList<QWidget *> order = FocusOrder();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (field == m_memo && enter) {
-        Enter();
-        return;
-    }
-    if (field == m_memo && key == Qt::Key_Down)
-        return;
-    MoveFieldFocus(order, field, key);
-}
-
-void MealEntryDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool MealEntryDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <memory>
-
-#include <QDialog>
-
-#include "controls/edit_controls.h"
-#include "platform/owner.h"
+#include "wellog/recording/item_entry_dialog.h"
 #include "wellog/users/diary_file.h"
 
-class BmpDraw;
 class QLabel;
-class QPlainTextEdit;
 class QSpinBox;
 class NumEdit;
 class TimeEdit;
-class StrEdit;
 class ComboBox2;
 
 void RegisterMealEntryDialogs();
@@ -28,7 +20,7 @@ int StoreMealItem(QWidget *parent, const MealItem &item, int amendIndex);
 // servings), "IDD_INPUT_B" and "IDD_INPUT_B2" (a food material weighed in grams),
 // "IDD_INPUT_C3" (a hand-written dish). Opened with 0 for a new item (from the selected
 // food) or the 1-based index of the item to amend. Result 1 stored, 0 cancelled.
-class MealEntryDialog : public QDialog, public FieldKeyHandler
+class MealEntryDialog : public ItemEntryDialog
 {
     Q_OBJECT
 public:
@@ -36,12 +28,11 @@ public:
     MealEntryDialog(QWidget *parent, const QString &templateName, std::intptr_t param);
     ~MealEntryDialog() override;
 
-    void Enter();
-    void FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers modifiers) override;
+    void Enter() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QList<QWidget *> FocusOrder() const override;
 
 private:
     void CategoryChosen(int category);
@@ -49,17 +40,11 @@ private:
     void EnergyTyped();
     void AmountChanged();
     void BringDownToLimit();
-    QList<QWidget *> FocusOrder() const;
-    Owner *MessageOwner() const;
 
     Kind m_kind = Kind::Dish;
-    int m_amend = -1;
     MealItem m_item;  // the catalogue values, or the item amended
     long m_catalogueKcal = 0;
-    bool m_updating = false;
-    mutable std::unique_ptr<Owner> m_fallbackOwner;
 
-    StrEdit *m_name = nullptr;
     ComboBox2 *m_category = nullptr;
     TimeEdit *m_time = nullptr;
     QSpinBox *m_timeSpin = nullptr;
@@ -69,6 +54,4 @@ private:
     QSpinBox *m_energySpin = nullptr;
     NumEdit *m_amount = nullptr;
     QSpinBox *m_amountSpin = nullptr;
-    StrEdit *m_memo = nullptr;
-    BmpDraw *m_animation = nullptr;
 };
