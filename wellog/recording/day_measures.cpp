@@ -1,27 +1,32 @@
 #include "wellog/recording/day_measures.h"
 
+#include "wellog/users/diary_checks.h"
+
 namespace {
 
-bool OutOf(double value, double low, double high)
+// The weights a day being left may hold, besides none.
+constexpr MeasureRange kTypedWeightRange{1.0, kWeightRange.high};
+
+bool OutOf(double value, MeasureRange range)
 {
-    return value < low || value > high;
+    return value < range.low || value > range.high;
 }
 
 // A value of 0 stands for "not measured".
-bool SetAndOutOf(double value, double low, double high)
+bool SetAndOutOf(double value, MeasureRange range)
 {
-    return value != 0.0 && OutOf(value, low, high);
+    return value != 0.0 && OutOf(value, range);
 }
 
 } // namespace
 
 MeasureProblem CheckDayMeasures(double weight, double bodyFat, double temperature, WeightRule rule)
 {
-    if (rule == WeightRule::Required ? OutOf(weight, 20.0, 200.0) : SetAndOutOf(weight, 1.0, 200.0))
+    if (rule == WeightRule::Required ? OutOf(weight, kWeightRange) : SetAndOutOf(weight, kTypedWeightRange))
         return MeasureProblem::Weight;
-    if (SetAndOutOf(bodyFat, 1.0, 50.0))
+    if (SetAndOutOf(bodyFat, kBodyFatRange))
         return MeasureProblem::BodyFat;
-    if (SetAndOutOf(temperature, 34.0, 42.0))
+    if (SetAndOutOf(temperature, kTemperatureRange))
         return MeasureProblem::Temperature;
     return MeasureProblem::None;
 }

@@ -28,9 +28,9 @@ public:
             Repaired(name), value = T(replacement);
     }
     // 0 (not recorded) or within low..high, else 0.
-    void ZeroOr(const char *name, double &value, double low, double high)
+    void ZeroOr(const char *name, double &value, MeasureRange range)
     {
-        if (value != 0.0 && !(std::isfinite(value) && value >= low && value <= high))
+        if (value != 0.0 && !(std::isfinite(value) && value >= range.low && value <= range.high))
             Repaired(name), value = 0.0;
     }
     void Repaired(const char *name)
@@ -80,9 +80,9 @@ bool IsDiaryDateKey(std::string_view key)
 bool RepairDayValues(DayRecord &d, std::vector<std::string> &fields)
 {
     Repairs r(fields);
-    r.ZeroOr("weight", d.weight, 20.0, 200.0);
-    r.ZeroOr("body fat", d.body_fat, 1.0, 50.0);
-    r.ZeroOr("temperature", d.temperature, 34.0, 42.0);
+    r.ZeroOr("weight", d.weight, kWeightRange);
+    r.ZeroOr("body fat", d.body_fat, kBodyFatRange);
+    r.ZeroOr("temperature", d.temperature, kTemperatureRange);
     r.Range("condition", d.condition, 0, 6, 0);
     r.Range("sleep time", d.sleep_min, 0, kDayMinutes, 0);
     r.Range("steps", d.steps, 0, 99999, 0);

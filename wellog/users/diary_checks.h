@@ -9,6 +9,17 @@
 // What a diary may hold, checked wherever a diary, a day or a date key comes from outside
 // (the diary file, a record on the clipboard).
 
+// The ranges of a day's measurements, the same where a day is typed and where it is read;
+// 0 stands for "not measured".
+struct MeasureRange
+{
+    double low;
+    double high;
+};
+constexpr MeasureRange kWeightRange{20.0, 200.0};
+constexpr MeasureRange kBodyFatRange{1.0, 50.0};
+constexpr MeasureRange kTemperatureRange{34.0, 42.0};
+
 // An 8-digit "YYYYMMDD" key of a real calendar date from 1980 on (CheckDay's rule):
 // 20270231 and 00000101 are not dates.
 bool IsDiaryDateKey(std::string_view key);
