@@ -115,7 +115,7 @@ void BM_LoadDiary(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         DiarySet set;
-        if (LoadUser(nullptr, set, 0) != 1 || set.DayCount() != kDays)
+        if (!LoadUser(nullptr, set, 0) || set.DayCount() != kDays)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(set.Days().data());
     }
@@ -130,7 +130,7 @@ void BM_SaveDiary(benchmark::State &state)
     set.Days() = f.days;
     set.SetOpen(true);
     for (auto _ : state) {
-        if (SaveUser(nullptr, set) != 1)
+        if (!SaveUser(nullptr, set))
             state.SkipWithError("save failed");
     }
 }
@@ -141,7 +141,7 @@ void BM_LoadAndSaveDiary(benchmark::State &state)
     for (auto _ : state) {
         DiarySet set;
         LoadUser(nullptr, set, 0);
-        if (SaveUser(nullptr, set) != 1)
+        if (!SaveUser(nullptr, set))
             state.SkipWithError("save failed");
     }
 }

@@ -81,7 +81,7 @@ std::string TableNumbers()
     const std::string table = Utf8ToCp932("ﾕｰｻﾞ.DBF");
     for (;;) {
         for (DiarySet &set : sets)
-            if (SaveUser(nullptr, set) != 1)
+            if (!SaveUser(nullptr, set))
                 _exit(2);
         // Inserted before the record: a rewrite. Deleted again: a rewrite.
         if (WriteDBFRecord(nullptr, table, RecordData("    0"), "NO") != DBFWrite::Added ||

@@ -75,17 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     WriteSystemFile("1.DAT", data, size);
 
     DiarySet set;
-    if (LoadUser(nullptr, set, 0) != 1) {
+    if (!LoadUser(nullptr, set, 0)) {
         Require(!set.IsOpen(), "a diary that did not open leaves nothing open");
         return 0;
     }
     CheckOpened(set);
-    Require(SaveUser(nullptr, set) == 1, "an opened diary is saved");
+    Require(SaveUser(nullptr, set), "an opened diary is saved");
     const auto saved = ReadSystemFile("1.DAT");
     Require(saved.has_value(), "the saved diary is there");
 
     DiarySet again;
-    Require(LoadUser(nullptr, again, 0) == 1, "a saved diary opens again");
+    Require(LoadUser(nullptr, again, 0), "a saved diary opens again");
     // Only the count of openings moves.
     DiaryHeader first = set.Header(), second = again.Header();
     first.open_count = second.open_count = 0;

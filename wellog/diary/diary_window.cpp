@@ -225,7 +225,7 @@ bool DiaryWindow::SaveDiary()
 {
     if (!Diary().IsOpen())
         return true;
-    return SaveUser(m_owner, Diary()) == 1;
+    return SaveUser(m_owner, Diary());
 }
 
 QComboBox *DiaryWindow::Combo(int id) const

@@ -197,11 +197,13 @@ void RepairSystemFolder(Owner *owner)
             continue;
         const auto header = DiaryOwnerOf(dir.filePath(f.file));
         NoteWriteFailure(WriteResult());
-        const int added = header && header->first == f.number ? AddUserRow(f.number, header->second) : -1;
-        if (added == 1 || (added == 0 && LastWriteFailure().replaced)) {
+        // A header of another user, or a name the table already holds, is not listed.
+        const AddUserRowResult added =
+            header && header->first == f.number ? AddUserRow(f.number, header->second) : AddUserRowResult::NameTaken;
+        if (added == AddUserRowResult::Added || (added == AddUserRowResult::Failed && LastWriteFailure().replaced)) {
             done << QStringLiteral("ユーザーの一覧に無かったユーザーデータ「%1」を「%2」さんとして一覧に戻しました。")
                         .arg(f.file, OnDisk(header->second));
-        } else if (added == 0) {
+        } else if (added == AddUserRowResult::Failed) {
             fail(QStringLiteral("ユーザーの一覧に無かったユーザーデータ「%1」を一覧に戻せませんでした。%2")
                      .arg(f.file, QString::fromStdString(UserTableWriteFailure())));
         } else {

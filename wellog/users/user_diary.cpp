@@ -150,28 +150,28 @@ std::string KeepOriginalBeside(std::string_view name, std::string_view suffix)
     return {};
 }
 
-int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck, bool *converted)
+bool LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck, bool *converted)
 {
     if (converted)
         *converted = false;
     std::vector<std::uint8_t> data;
     if (ReadKnownRecord(owner, UserTableName(), record, data) == DBFRead::Error || data.size() < 5) {
         MsgErr(owner, kReadFailed);
-        return 0;
+        return false;
     }
     const long number = UserNumberOf(data.data());
     const std::string name = DiaryFileName(number);
 
     const int conversion = ConvertOldDiary(owner, name);
     if (conversion == 0)
-        return 0;
+        return false;
 
     // Read a few hundred kilobytes at a time into one buffer that the days are decoded from:
     // a ten-year diary is 56 MB.
     QFile file(SystemPath(name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         MsgErr(owner, kReadFailed);
-        return 0;
+        return false;
     }
     std::vector<std::uint8_t> buffer;
     bool readFailed = false;
@@ -188,14 +188,14 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
     file.close();
     if (readFailed) {
         MsgErr(owner, kReadFailed);
-        return 0;
+        return false;
     }
     if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::OldFormat) {
         MsgErr(owner, std::string(kReadFailed) + "\n" + Cp932ToUtf8(name) + "はユーザーデータではないか、壊れています。");
-        return 0;
+        return false;
     }
     if (FieldBytes(content.header.password).size() >= 4 && passwordCheck && !passwordCheck(content.header))
-        return 0;
+        return false;
     // The diary is saved under the number of its header: one naming another user would be
     // written over that user's diary.
     if (content.header.user_number != number) {
@@ -209,11 +209,11 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
                 .arg(QString::fromStdString(Cp932ToUtf8(name)))
                 .arg(content.days.size());
         if (!AskOwner(owner, question.toStdString(), "ユーザーを開く", MsgIcon::Warning, 1))
-            return 0;
+            return false;
         const std::string kept = KeepOriginalBeside(name, "damaged");
         if (kept.empty()) {
             MsgErr(owner, "壊れたユーザーデータの控えを作れないため、開くのをやめました。");
-            return 0;
+            return false;
         }
         ShowOwnerMessage(owner, "元のファイルを「" + Cp932ToUtf8(kept) + "」として残しました。", "ユーザーを開く",
                          MsgIcon::Information);
@@ -234,30 +234,30 @@ int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCh
                          "新機能のダイエットプラン機能で目標体重を決めることができます。",
                          "コンバート", MsgIcon::Information);
     }
-    return 1;
+    return true;
 }
 
-int SaveUser(Owner *owner, DiarySet &set)
+bool SaveUser(Owner *owner, DiarySet &set)
 {
     if (!set.IsOpen())
-        return 0;
+        return false;
     set.Header().day_count = std::uint32_t(set.Days().size());
     const WriteResult written = WriteDiaryFile(DiaryFileName(set.Header().user_number), set.Header(), set.Days());
     if (!written) {
         MsgErr(owner, WithWriteReason(kWriteFailed, written));
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int AddUserRow(long number, std::string_view name)
+AddUserRowResult AddUserRow(long number, std::string_view name)
 {
     const int found = FindUserRecord(nullptr, name);
     if (found != -1)
-        return found == -2 ? 0 : -1;
+        return found == -2 ? AddUserRowResult::Failed : AddUserRowResult::NameTaken;
     const std::vector<std::uint8_t> record = UserRecord(number, name);
     const DBFWrite written = WriteDBFRecord(nullptr, UserTableName(), record, Utf8ToCp932("氏名"));
-    return written == DBFWrite::Added ? 1 : 0;
+    return written == DBFWrite::Added ? AddUserRowResult::Added : AddUserRowResult::Failed;
 }
 
 std::string UserTableWriteFailure()
@@ -265,7 +265,7 @@ std::string UserTableWriteFailure()
     return WithWriteReason(kTableWriteFailed, LastWriteFailure());
 }
 
-int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
+bool RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
 {
     DiaryHeader &editing = set.EditingHeader();
     const std::string table = UserTableName();
@@ -282,17 +282,17 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         const int found = FindUserRecord(owner, UserName(editing));
         if (found == -2) {
             MsgErr(owner, kUserTableReadFailed);
-            return 0;
+            return false;
         }
         if (found >= 0) {
             ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
-            return 0;
+            return false;
         }
         editing.user_number = std::int32_t(ChooseUserNumber());
         const std::string fileName = DiaryFileName(editing.user_number);
         if (!AskOwner(owner, QStringLiteral("「%1」さんを新規登録します。\n\nよろしいですか？").arg(name).toStdString(),
                       caption))
-            return 0;
+            return false;
         // The diary comes first and the row last: a start after an interruption finds a
         // diary without a row, which it lists again, never a row without a diary.
         // A diary file left under the new number (by a user removed from the table by hand)
@@ -300,28 +300,28 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         const char *const createFailed = "新規ファイルの作成に失敗しました。";
         if (QFileInfo::exists(SystemPath(fileName)) && KeepOriginalBeside(fileName, "old").empty()) {
             ShowOwnerMessage(owner, createFailed, "新規作成", MsgIcon::Error);
-            return 0;
+            return false;
         }
         editing.day_count = 0;
         const WriteResult diary = WriteDiaryFile(fileName, editing, {});
         if (!diary && !diary.replaced) {
             ShowOwnerMessage(owner, WithWriteReason(createFailed, diary), "新規作成", MsgIcon::Error);
-            return 0;
+            return false;
         }
         if (!diary)
             unconfirmed = WithWriteReason(createFailed, diary);
         NoteWriteFailure(WriteResult());
-        const int added = AddUserRow(editing.user_number, UserName(editing));
-        if (added == 0 && LastWriteFailure().replaced) {
+        const AddUserRowResult added = AddUserRow(editing.user_number, UserName(editing));
+        if (added == AddUserRowResult::Failed && LastWriteFailure().replaced) {
             unconfirmed = UserTableWriteFailure();
-        } else if (added != 1) {
+        } else if (added != AddUserRowResult::Added) {
             // The diary just made holds nothing but this header: without its row it goes.
             DeleteSystemFile(fileName);
-            if (added < 0)
+            if (added == AddUserRowResult::NameTaken)
                 ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
             else
                 ShowOwnerMessage(owner, UserTableWriteFailure(), "新規作成", MsgIcon::Error);
-            return 0;
+            return false;
         }
         set.SetOpen(true);
         set.Days().clear();
@@ -329,7 +329,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         set.Header() = editing;
         if (!unconfirmed.empty())
             ShowOwnerMessage(owner, unconfirmed, "新規作成", MsgIcon::Warning);
-        return 1;
+        return true;
     }
 
     static const char *const kQuestions[][2] = {
@@ -340,15 +340,15 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     };
     const int k = int(kind);
     if (k < 1 || k > 4)
-        return 0;
+        return false;
     const char *const caption = kQuestions[k - 1][1];
     const int found = FindUserRecord(owner, UserName(set.Header()));
     if (found == -2) {
         MsgErr(owner, kUserTableReadFailed);
-        return 0;
+        return false;
     }
     if (!AskOwner(owner, QString::fromUtf8(kQuestions[k - 1][0]).arg(name).toStdString(), caption))
-        return 0;
+        return false;
 
     // The name may change, and with it the row's place in the table: the row is replaced
     // in one rewrite, so the user is never missing from the table.
@@ -359,19 +359,20 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         const DBFReplace replaced = ReplaceDBFRecord(nullptr, table, std::uint32_t(found), record, Utf8ToCp932("氏名"));
         if (replaced == DBFReplace::KeyTaken) {
             ShowOwnerMessage(owner, alreadyRegistered, caption, MsgIcon::Information);
-            return 0;
+            return false;
         }
         if (replaced != DBFReplace::Replaced && !LastWriteFailure().replaced) {
             ShowOwnerMessage(owner, UserTableWriteFailure(), caption, MsgIcon::Error);
-            return 0;
+            return false;
         }
     } else {
         // The user's row was missing: the amendment puts it back.
-        const int added = AddUserRow(editing.user_number, UserName(editing));
-        if (added < 0 || (added == 0 && !LastWriteFailure().replaced)) {
-            ShowOwnerMessage(owner, added < 0 ? alreadyRegistered : UserTableWriteFailure(), caption,
-                             added < 0 ? MsgIcon::Information : MsgIcon::Error);
-            return 0;
+        const AddUserRowResult added = AddUserRow(editing.user_number, UserName(editing));
+        const bool taken = added == AddUserRowResult::NameTaken;
+        if (taken || (added == AddUserRowResult::Failed && !LastWriteFailure().replaced)) {
+            ShowOwnerMessage(owner, taken ? alreadyRegistered : UserTableWriteFailure(), caption,
+                             taken ? MsgIcon::Information : MsgIcon::Error);
+            return false;
         }
     }
     if (LastWriteFailure().replaced)
@@ -385,7 +386,7 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
         if (!previous.empty() && renamed >= 0 && previous != record)
             ReplaceDBFRecord(nullptr, table, std::uint32_t(renamed), previous, Utf8ToCp932("氏名"));
         ShowOwnerMessage(owner, WithWriteReason(kWriteFailed, diary), "新規作成", MsgIcon::Error);
-        return 0;
+        return false;
     }
     if (!diary)
         unconfirmed = WithWriteReason(kWriteFailed, diary);
@@ -393,22 +394,22 @@ int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
     set.Header() = editing;
     if (!unconfirmed.empty())
         ShowOwnerMessage(owner, unconfirmed, caption, MsgIcon::Warning);
-    return 1;
+    return true;
 }
 
-int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name)
+DeleteUserResult DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name)
 {
     // The row goes first: interrupted after it, the start finds a diary without a row and
     // lists the user again, so no row is ever left pointing at nothing.
     NoteWriteFailure(WriteResult());
     const DBFDeleteNo removed = DeleteDBFNoRecord(owner, UserTableName(), record);
     if (removed == DBFDeleteNo::NotFound)
-        return 0;
+        return DeleteUserResult::Gone;
     const char *const caption = "ユーザー情報の削除";
     if (removed != DBFDeleteNo::Deleted) {
         ShowOwnerMessage(owner, UserTableWriteFailure(), caption, LastWriteFailure().replaced ? MsgIcon::Warning : MsgIcon::Error);
         if (!LastWriteFailure().replaced)
-            return -1;
+            return DeleteUserResult::Kept;
     }
     // A missing file is normal (no seasonal events yet, or already gone by hand).
     for (const std::string &file : {DiaryFileName(number), SeasonalMarksFileName(int(number))}) {
@@ -420,7 +421,7 @@ int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view
                              caption, MsgIcon::Error);
         }
     }
-    return 1;
+    return DeleteUserResult::Deleted;
 }
 
 int StoreDay(Owner *owner, DiarySet &set, const DayRecord &day)

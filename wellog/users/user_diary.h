@@ -44,35 +44,37 @@ std::string KeepOriginalBeside(std::string_view name, std::string_view suffix);
 // Asked when the diary has a password of at least 4 bytes; true when it was given right.
 using PasswordCheck = std::function<bool(const DiaryHeader &header)>;
 
-// Loads the user of a user table record into the set: 1 loaded, 0 not (a message was
+// Loads the user of a user table record into the set: true loaded, false not (a message was
 // shown, the set is unchanged). A diary in the older format is converted first; then
 // *converted is set, the user was told to set the goals again and the caller opens the
 // goal dialog. A damaged diary opens only when the user agrees, after its original bytes
 // were kept beside it.
-int LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck = {},
+bool LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordCheck &passwordCheck = {},
              bool *converted = nullptr);
-// Writes the open diary whole and atomically: 1 written; 0 no user open or the write
-// failed (the message was shown and the old file is unchanged).
-int SaveUser(Owner *owner, DiarySet &set);
+// Writes the open diary whole and atomically: true written; false no user open or the
+// write failed (the message was shown and the old file is unchanged).
+bool SaveUser(Owner *owner, DiarySet &set);
 
 enum class RegisterKind { NewUser = 0, Profile = 1, Goals = 2, InputItems = 3, DietRestart = 4 };
-// Registers the editing copy of the header: 1 done, 0 refused or failed (the message was
+// Registers the editing copy of the header: true done, false refused or failed (the message was
 // shown). A new user's diary is written before the row; an amendment replaces the row in
 // one rewrite of the table, then writes the diary.
-int RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind);
+bool RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind);
 
 // The message of a failed write of the user table, with the reason the file layer noted.
 std::string UserTableWriteFailure();
 
-// Adds the row of a user (number, name in CP932) to the user table: 1 added, -1 the name is
-// taken (nothing written), 0 the table could not be read or written.
-int AddUserRow(long number, std::string_view name);
+// Adds the row of a user (number, name in CP932) to the user table: NameTaken writes
+// nothing; Failed: the table could not be read or written.
+enum class AddUserRowResult { Added, NameTaken, Failed };
+AddUserRowResult AddUserRow(long number, std::string_view name);
 
 // Deletes a user (record of the user table, number, name without padding for the
-// messages): the row first, then the diary and the seasonal-event file. 1 deleted, 0 the
-// record is gone already, -1 the row could not be removed (the message was shown and the
-// files are kept). A file that exists but cannot be removed is reported.
-int DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name);
+// messages): the row first, then the diary and the seasonal-event file. Gone: the record
+// is gone already; Kept: the row could not be removed (the message was shown and the files
+// are kept). A file that exists but cannot be removed is reported.
+enum class DeleteUserResult { Deleted, Gone, Kept };
+DeleteUserResult DeleteUser(Owner *owner, std::uint32_t record, long number, std::string_view name);
 
 // Stores the day into the open diary and saves it: the 1-based position of the day.
 int StoreDay(Owner *owner, DiarySet &set, const DayRecord &day);

@@ -219,10 +219,10 @@ void UserSearchDialog::Delete()
                              "ユーザー情報の削除", MsgIcon::Information);
             continue;
         }
-        const int result = DeleteUser(m_owner, record, number, cut);
-        if (result < 0)
+        const DeleteUserResult result = DeleteUser(m_owner, record, number, cut);
+        if (result == DeleteUserResult::Kept)
             break;  // the table cannot be written: the others would fail the same way
-        deleted += result;
+        deleted += result == DeleteUserResult::Deleted ? 1 : 0;
     }
     done(1);
 }

@@ -216,7 +216,7 @@ TEST(DiaryConversion, LoadingAnOlderDiaryConvertsItAndAsksForNewGoals)
                  "新機能のダイエットプラン機能で目標体重を決めることができます。");
     DiarySet set;
     bool converted = false;
-    ASSERT_EQ(1, LoadUser(&owner, set, 0, {}, &converted));
+    ASSERT_TRUE(LoadUser(&owner, set, 0, {}, &converted));
     EXPECT_TRUE(converted);
     EXPECT_EQ(1, set.DayCount());
     EXPECT_EQ(1, set.Header().open_count);

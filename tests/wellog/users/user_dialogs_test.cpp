@@ -127,7 +127,7 @@ protected:
     // Opens a user of the table as the program does, without a password.
     void OpenUser(std::uint32_t record)
     {
-        ASSERT_EQ(LoadUser(nullptr, Diary(), record), 1);
+        ASSERT_TRUE(LoadUser(nullptr, Diary(), record));
     }
 
     TestEnv env;
@@ -778,7 +778,7 @@ TEST_F(OpenUsers, TheStartUpPictureOwnsThePasswordQuestion)
     });
     const auto users = ReadUserTable();
     ASSERT_TRUE(users);
-    EXPECT_EQ(LoadUser(&this->owner, Diary(), users->front().record, PasswordQuestion(nullptr)), 0);
+    EXPECT_FALSE(LoadUser(&this->owner, Diary(), users->front().record, PasswordQuestion(nullptr)));
     EXPECT_EQ(owner, &splash);
 }
 

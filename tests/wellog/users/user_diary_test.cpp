@@ -64,19 +64,19 @@ protected:
 
 TEST_F(UserDiary, LoadCountsTheOpeningAndSaveWritesTheSameFile)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_TRUE(set.IsOpen());
     EXPECT_EQ(2, set.DayCount());
     EXPECT_EQ(1, set.InitialSelection());
     EXPECT_EQ(1, set.Header().open_count);
     EXPECT_EQ(QStringLiteral("山田 - ウェルログ 2007 「がんばる」"), FrameTitle(set.Header()));
 
-    ASSERT_EQ(1, SaveUser(&owner, set));
-    ASSERT_EQ(1, SaveUser(&owner, set));  // saving does not count
+    ASSERT_TRUE(SaveUser(&owner, set));
+    ASSERT_TRUE(SaveUser(&owner, set));  // saving does not count
     DiaryHeader expected = SampleHeader(5, "山田");
     expected.open_count = 1;
     EXPECT_EQ(EncodeDiaryFile(expected, {Day("20261201", 70.0), Day("20261203", 69.0)}), env.ReadFile("5.DAT"));
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_EQ(2, set.Header().open_count);
     EXPECT_TRUE(owner.shown().empty());
 }
@@ -84,9 +84,9 @@ TEST_F(UserDiary, LoadCountsTheOpeningAndSaveWritesTheSameFile)
 TEST_F(UserDiary, AnEmptyDiaryLoadsAndSavesAsItsHeader)
 {
     WriteDiary(env, SampleHeader(5, "山田"), {});
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_EQ(0, set.InitialSelection());
-    ASSERT_EQ(1, SaveUser(&owner, set));
+    ASSERT_TRUE(SaveUser(&owner, set));
     EXPECT_EQ(251, env.ReadFile("5.DAT").size());
 }
 
@@ -102,27 +102,27 @@ TEST_F(UserDiary, PasswordsOfFourBytesOrMoreAreAsked)
     DiaryHeader h = SampleHeader(5, "山田");
     SetFieldBytes(h.password, "abc");
     WriteDiary(env, h, {});
-    EXPECT_EQ(1, LoadUser(&owner, set, 1, check(false)));
+    EXPECT_TRUE(LoadUser(&owner, set, 1, check(false)));
     EXPECT_EQ(0, asked);
 
     SetFieldBytes(h.password, "abcd");
     WriteDiary(env, h, {});
     DiarySet other;
-    EXPECT_EQ(0, LoadUser(&owner, other, 1, check(false)));
+    EXPECT_FALSE(LoadUser(&owner, other, 1, check(false)));
     EXPECT_EQ(1, asked);
     EXPECT_FALSE(other.IsOpen());
-    EXPECT_EQ(1, LoadUser(&owner, other, 1, check(true)));
+    EXPECT_TRUE(LoadUser(&owner, other, 1, check(true)));
 }
 
 TEST_F(UserDiary, AMissingOrForeignDiaryLeavesTheOpenUserAsHeWas)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     owner.Expect(MsgResult::Ok);
-    EXPECT_EQ(0, LoadUser(&owner, set, 0));  // 3.DAT does not exist
+    EXPECT_FALSE(LoadUser(&owner, set, 0));  // 3.DAT does not exist
     EXPECT_EQ("ユーザーデータの読み込みに失敗しました。", owner.shown().back().message.text);
     env.WriteFile("3.DAT", "not a diary at all");
     owner.Expect(MsgResult::Ok);
-    EXPECT_EQ(0, LoadUser(&owner, set, 0));
+    EXPECT_FALSE(LoadUser(&owner, set, 0));
     EXPECT_EQ(0u, owner.shown().back().message.text.find(kReadFailed));
     EXPECT_EQ(5, set.Header().user_number);
     EXPECT_EQ(2, set.DayCount());
@@ -136,24 +136,24 @@ TEST_F(UserDiary, ADamagedDiaryOpensOnlyWhenAskedAndKeepsItsOriginalBytes)
     env.WriteFile("5.DAT", damaged);
 
     owner.Expect(MsgResult::No);
-    EXPECT_EQ(0, LoadUser(&owner, set, 1));
+    EXPECT_FALSE(LoadUser(&owner, set, 1));
     EXPECT_FALSE(set.IsOpen());
     EXPECT_EQ(damaged, env.ReadFile("5.DAT"));
     EXPECT_FALSE(env.Exists("5.DAT.damaged"));
 
     owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_NE(std::string::npos, owner.shown()[1].message.text.find("1日分"));
     EXPECT_EQ(1, set.DayCount());
     EXPECT_EQ(damaged, env.ReadFile("5.DAT.damaged"));
-    ASSERT_EQ(1, SaveUser(&owner, set));
+    ASSERT_TRUE(SaveUser(&owner, set));
     EXPECT_EQ(251 + 15282, env.ReadFile("5.DAT").size());
     EXPECT_EQ(damaged, env.ReadFile("5.DAT.damaged"));
 
     // A second damage keeps its own copy beside the first.
     env.WriteFile("5.DAT", damaged);
     owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_TRUE(env.Exists("5.DAT.damaged2"));
 }
 
@@ -190,7 +190,7 @@ TEST_F(UserDiary, ValuesNoDialogCouldStoreAskTheDamagedDiaryQuestionAndOpenReset
         ScriptedOwner asked;
         asked.Expect(MsgResult::Yes).Expect(MsgResult::Ok);
         DiarySet opened;
-        ASSERT_EQ(1, LoadUser(&asked, opened, 1));
+        ASSERT_TRUE(LoadUser(&asked, opened, 1));
         ASSERT_EQ(2u, asked.shown().size());
         EXPECT_EQ("ユーザーを開く", asked.shown()[0].message.caption);
         EXPECT_NE(std::string::npos, asked.shown()[0].message.text.find(std::to_string(c.days) + "日分"));
@@ -202,36 +202,36 @@ TEST_F(UserDiary, ValuesNoDialogCouldStoreAskTheDamagedDiaryQuestionAndOpenReset
 
 TEST_F(UserDiary, AFailedSaveShowsTheMessageAndLeavesTheOldFile)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const QByteArray before = env.ReadFile("5.DAT");
     set.Header().user_number = 9;
     QDir(env.SystemDir()).mkdir("9.DAT");  // a folder where the file should go
     owner.Expect(MsgResult::Ok, kWriteFailed + "\n「9.DAT」を書き込めませんでした。");
-    EXPECT_EQ(0, SaveUser(&owner, set));
+    EXPECT_FALSE(SaveUser(&owner, set));
     EXPECT_EQ(2, set.DayCount());
     EXPECT_EQ(before, env.ReadFile("5.DAT"));
     DiarySet closed;
-    EXPECT_EQ(0, SaveUser(&owner, closed));
+    EXPECT_FALSE(SaveUser(&owner, closed));
 }
 
 // A save of 0, 1 and 33 days failing at each step of the file layer: the message with its
 // reason, and the old diary byte for byte.
 TEST_F(UserDiary, ASaveFailingAtAnyStepKeepsTheOldDiary)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const QByteArray before = env.ReadFile("5.DAT");
     for (const int dayCount : {0, 1, 33}) {
         set.Days() = Days(dayCount);
         const auto cases = EveryStepFault([&] {
             env.WriteFile("5.DAT", before);
-            ASSERT_EQ(1, SaveUser(&owner, set));
+            ASSERT_TRUE(SaveUser(&owner, set));
         });
         for (const StepFault &c : cases) {
             SCOPED_TRACE(std::to_string(dayCount) + " days, " + c.Label());
             env.WriteFile("5.DAT", before);
             ScriptedOwner failed;
             failed.SetLenient(true);
-            EXPECT_EQ(0, WithFault(c, [&] { return SaveUser(&failed, set); }));
+            EXPECT_FALSE(WithFault(c, [&] { return SaveUser(&failed, set); }));
             ASSERT_EQ(1u, failed.shown().size());
             const Message &message = failed.shown().front().message;
             EXPECT_EQ(0u, message.text.rfind(kWriteFailed + "\n", 0)) << message.text;
@@ -247,13 +247,13 @@ TEST_F(UserDiary, ASaveFailingAtAnyStepKeepsTheOldDiary)
 // A full disk: a 1-day diary used to become 0 bytes while the save reported success.
 TEST_F(UserDiary, ASaveOnAFullDiskIsReportedAndKeepsTheOldDiary)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const QByteArray before = env.ReadFile("5.DAT");
     set.Days() = Days(1);
     owner.Expect(MsgResult::Ok, kWriteFailed + "\nディスクの空き容量が足りないため、「5.DAT」を書き込めません。");
     {
         const DiskFull full;
-        EXPECT_EQ(0, SaveUser(&owner, set));
+        EXPECT_FALSE(SaveUser(&owner, set));
     }
     EXPECT_TRUE(owner.AllAnswered());
     EXPECT_EQ(before, env.ReadFile("5.DAT"));
@@ -262,18 +262,18 @@ TEST_F(UserDiary, ASaveOnAFullDiskIsReportedAndKeepsTheOldDiary)
 // A read-only diary is never replaced; the message says which file.
 TEST_F(UserDiary, AReadOnlyDiaryIsNotReplaced)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const QByteArray before = env.ReadFile("5.DAT");
     ASSERT_TRUE(QFile::setPermissions(env.Path("5.DAT"), QFile::ReadOwner | QFile::ReadGroup));
     set.Days() = Days(3);
     owner.Expect(MsgResult::Ok, kWriteFailed + "\n「5.DAT」は読み取り専用のため、書き込めません。");
-    EXPECT_EQ(0, SaveUser(&owner, set));
+    EXPECT_FALSE(SaveUser(&owner, set));
     EXPECT_EQ(before, env.ReadFile("5.DAT"));
 }
 
 TEST_F(UserDiary, StoringAndDeletingDaysKeepsDateOrderAndSavesAtOnce)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     EXPECT_EQ(2, StoreDay(&owner, set, Day("20261202", 69.5)));
     EXPECT_EQ(1, StoreDay(&owner, set, Day("20261130", 71.0)));   // earlier than all: first
     EXPECT_EQ(5, StoreDay(&owner, set, Day("20261224", 68.0)));   // later than all: last
@@ -301,7 +301,7 @@ TEST_F(UserDiary, RegisteringANewUser)
     set.EditingHeader() = SampleHeader(0, "山");  // a prefix of 山田 is another name
     set.EditingHeader().target_weight = 55.0;
     owner.Expect(MsgResult::Yes, "「山」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
-    ASSERT_EQ(1, RegisterUser(&owner, set, RegisterKind::NewUser));
+    ASSERT_TRUE(RegisterUser(&owner, set, RegisterKind::NewUser));
     EXPECT_EQ(0, set.Header().user_number);  // the lowest free number
     EXPECT_TRUE(set.IsOpen());
     EXPECT_EQ(0, set.DayCount());
@@ -312,11 +312,11 @@ TEST_F(UserDiary, RegisteringANewUser)
     // The same name again (also with trailing blanks) is refused with nothing written.
     set.EditingHeader() = SampleHeader(0, "山田  ");
     owner.Expect(MsgResult::Ok, "「山田」さんはすでに登録されています。新規登録できません。\n名前を変更してください。");
-    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_FALSE(RegisterUser(&owner, set, RegisterKind::NewUser));
     // Declining the question writes nothing.
     set.EditingHeader() = SampleHeader(0, "鈴木");
     owner.Expect(MsgResult::No);
-    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_FALSE(RegisterUser(&owner, set, RegisterKind::NewUser));
     EXPECT_EQ(3u, UserNames().size());
     EXPECT_FALSE(env.Exists("1.DAT"));
     EXPECT_TRUE(owner.AllAnswered());
@@ -327,7 +327,7 @@ TEST_F(UserDiary, ANewUserNeverOverwritesADiaryLeftUnderItsNumber)
     env.WriteFile("0.DAT", "old bytes");
     set.EditingHeader() = SampleHeader(0, "鈴木");
     owner.Expect(MsgResult::Yes);
-    ASSERT_EQ(1, RegisterUser(&owner, set, RegisterKind::NewUser));
+    ASSERT_TRUE(RegisterUser(&owner, set, RegisterKind::NewUser));
     EXPECT_EQ(QByteArray("old bytes"), env.ReadFile("0.DAT.old"));
     EXPECT_EQ(251, env.ReadFile("0.DAT").size());
 }
@@ -339,7 +339,7 @@ TEST_F(UserDiary, ANewUserWhoseDiaryCannotBeMadeIsNotListed)
     QDir(env.SystemDir()).mkdir("0.DAT");  // a folder where the diary should go
     set.EditingHeader() = SampleHeader(0, "鈴木");
     owner.Expect(MsgResult::Yes).Expect(MsgResult::Ok, "新規ファイルの作成に失敗しました。", "新規作成");
-    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::NewUser));
+    EXPECT_FALSE(RegisterUser(&owner, set, RegisterKind::NewUser));
     EXPECT_FALSE(set.IsOpen());
     EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田"}), UserNames());
 }
@@ -367,10 +367,10 @@ TEST_F(UserDiary, ANewUserFailingAtAnyStepIsNeverARowWithoutItsDiary)
         reset();
         ScriptedOwner o;
         o.SetLenient(true);
-        const int result = WithFault(c, [&] { return registerNew(&o); });
+        const bool registered = WithFault(c, [&] { return registerNew(&o); });
         const bool listed = UserNames().size() == 3;
         EXPECT_EQ(listed, env.Exists("0.DAT"));
-        EXPECT_EQ(result == 1, listed);
+        EXPECT_EQ(registered, listed);
         if (!listed) {
             EXPECT_EQ(table, env.ReadFile("ﾕｰｻﾞ.DBF"));
         }
@@ -390,8 +390,10 @@ TEST_F(UserDiary, ARenameFailingAtAnyStepNeverTakesTheUserOutOfTheTable)
     const QByteArray table = env.ReadFile("ﾕｰｻﾞ.DBF"), diary = env.ReadFile("5.DAT");
     auto rename = [&](Owner *o) {
         DiarySet open;
-        if (LoadUser(nullptr, open, 1) != 1)
-            return -1;
+        if (!LoadUser(nullptr, open, 1)) {
+            ADD_FAILURE() << "the user does not open";
+            return false;
+        }
         open.EditingHeader() = open.Header();
         SetFieldText(open.EditingHeader().user_name, QStringLiteral("あ山田"));  // moves before ぽこぽこ
         return RegisterUser(o, open, RegisterKind::Profile);
@@ -410,7 +412,7 @@ TEST_F(UserDiary, ARenameFailingAtAnyStepNeverTakesTheUserOutOfTheTable)
         reset();
         ScriptedOwner o;
         o.SetLenient(true);
-        const int result = WithFault(c, [&] { return rename(&o); });
+        const bool renamed = WithFault(c, [&] { return rename(&o); });
         const std::vector<std::string> names = UserNames();
         EXPECT_TRUE(names == (std::vector<std::string>{"3:ぽこぽこ", "5:山田"}) ||
                     names == (std::vector<std::string>{"5:あ山田", "3:ぽこぽこ"}))
@@ -418,7 +420,7 @@ TEST_F(UserDiary, ARenameFailingAtAnyStepNeverTakesTheUserOutOfTheTable)
         const DiaryFileContent onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
         EXPECT_EQ(DiaryFileContent::Status::Sound, onDisk.status);
         EXPECT_EQ(2u, onDisk.days.size());
-        if (result == 0) {
+        if (!renamed) {
             EXPECT_EQ(QStringLiteral("山田"), FieldText(onDisk.header.user_name));
         }
         ASSERT_EQ(2u, o.shown().size());
@@ -439,7 +441,7 @@ TEST_F(UserDiary, ADeleteFailingAtAnyStepNeverLeavesARowWithoutItsDiary)
     };
     const auto cases = EveryStepFault([&] {
         reset();
-        ASSERT_EQ(1, DeleteUser(nullptr, 1, 5, Sj("山田")));
+        ASSERT_EQ(DeleteUserResult::Deleted, DeleteUser(nullptr, 1, 5, Sj("山田")));
     });
     ASSERT_FALSE(cases.empty());
     for (const StepFault &c : cases) {
@@ -447,9 +449,9 @@ TEST_F(UserDiary, ADeleteFailingAtAnyStepNeverLeavesARowWithoutItsDiary)
         reset();
         ScriptedOwner o;
         o.SetLenient(true);
-        const int result = WithFault(c, [&] { return DeleteUser(&o, 1, 5, Sj("山田")); });
+        const DeleteUserResult result = WithFault(c, [&] { return DeleteUser(&o, 1, 5, Sj("山田")); });
         const bool listed = UserNames().size() == 2;
-        EXPECT_EQ(result == -1, listed);
+        EXPECT_EQ(result == DeleteUserResult::Kept, listed);
         if (listed) {
             EXPECT_EQ(diary, env.ReadFile("5.DAT"));
             EXPECT_EQ(table, env.ReadFile("ﾕｰｻﾞ.DBF"));
@@ -458,7 +460,7 @@ TEST_F(UserDiary, ADeleteFailingAtAnyStepNeverLeavesARowWithoutItsDiary)
         EXPECT_NE(std::string::npos, o.shown()[0].message.text.find("「ﾕｰｻﾞ.DBF」")) << o.shown()[0].message.text;
         EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
     }
-    EXPECT_EQ(0, DeleteUser(nullptr, 7, 9, Sj("誰")));  // a record that is not there
+    EXPECT_EQ(DeleteUserResult::Gone, DeleteUser(nullptr, 7, 9, Sj("誰")));  // a record that is not there
 }
 
 // A rename onto another user's name is refused: the other user's row is never
@@ -466,14 +468,14 @@ TEST_F(UserDiary, ADeleteFailingAtAnyStepNeverLeavesARowWithoutItsDiary)
 TEST_F(UserDiary, ARenameOntoAnotherUsersNameIsRefused)
 {
     WriteDiary(env, SampleHeader(3, "ぽこぽこ"), {});
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const QByteArray before = env.ReadFile("5.DAT");
     set.EditingHeader() = set.Header();
     SetFieldText(set.EditingHeader().user_name, QStringLiteral("ぽこぽこ"));
     owner.Expect(MsgResult::Yes)
         .Expect(MsgResult::Ok, "「ぽこぽこ」さんはすでに登録されています。新規登録できません。\n名前を変更してください。",
                 "ユーザー情報の修正登録");
-    EXPECT_EQ(0, RegisterUser(&owner, set, RegisterKind::Profile));
+    EXPECT_FALSE(RegisterUser(&owner, set, RegisterKind::Profile));
     EXPECT_EQ((std::vector<std::string>{"3:ぽこぽこ", "5:山田"}), UserNames());
     EXPECT_EQ(before, env.ReadFile("5.DAT"));
     EXPECT_EQ(QStringLiteral("山田"), FieldText(set.Header().user_name));
@@ -481,7 +483,7 @@ TEST_F(UserDiary, ARenameOntoAnotherUsersNameIsRefused)
 
 TEST_F(UserDiary, AmendmentsRenameTheUserAndRewriteTheDiary)
 {
-    ASSERT_EQ(1, LoadUser(&owner, set, 1));
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
     const struct
     {
         RegisterKind kind;
@@ -501,9 +503,9 @@ TEST_F(UserDiary, AmendmentsRenameTheUserAndRewriteTheDiary)
         SetFieldText(set.EditingHeader().user_name, QStringLiteral("山田太郎"));
         set.EditingHeader().target_weight = target;
         owner.Expect(MsgResult::No, k.question, k.caption);
-        EXPECT_EQ(0, RegisterUser(&owner, set, k.kind));
+        EXPECT_FALSE(RegisterUser(&owner, set, k.kind));
         owner.Expect(MsgResult::Yes, k.question, k.caption);
-        ASSERT_EQ(1, RegisterUser(&owner, set, k.kind));
+        ASSERT_TRUE(RegisterUser(&owner, set, k.kind));
         EXPECT_EQ(target, set.Header().target_weight);
         const DiaryFileContent onDisk = DecodeDiaryFile(env.ReadFile("5.DAT"));
         EXPECT_EQ(target, onDisk.header.target_weight);
