@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../diary_fixture.h"
+#include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/users/profile_rules.h"
 
