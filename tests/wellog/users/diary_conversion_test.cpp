@@ -179,8 +179,9 @@ TEST(DiaryConversion, AFailedWriteKeepsTheOlderFile)
             EXPECT_EQ(0, WithFault(c, [&] { return ConvertOldDiary(&owner, "12.DAT"); }));
             ASSERT_EQ(1u, owner.shown().size());
             EXPECT_EQ(0u, owner.shown()[0].message.text.rfind(failed, 0)) << owner.shown()[0].message.text;
-            if (!LastWriteFailure().replaced)
+            if (!LastWriteFailure().replaced) {
                 EXPECT_EQ(old, env.ReadFile("12.DAT"));
+            }
             EXPECT_EQ(QStringList{"12.DAT"}, QDir(env.SystemDir()).entryList(QDir::Files));
         }
     }

@@ -237,8 +237,9 @@ TEST_F(UserDiary, ASaveFailingAtAnyStepKeepsTheOldDiary)
             EXPECT_EQ(0u, message.text.rfind(kWriteFailed + "\n", 0)) << message.text;
             EXPECT_NE(std::string::npos, message.text.find("「5.DAT」")) << message.text;
             EXPECT_EQ(MsgIcon::Error, message.icon);
-            if (!LastWriteFailure().replaced)
+            if (!LastWriteFailure().replaced) {
                 EXPECT_EQ(before, env.ReadFile("5.DAT"));
+            }
             EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
         }
     }
@@ -568,8 +569,9 @@ TEST(SeasonalMarks, AFailedWriteKeepsTheOldMarks)
         const std::string &text = owner.shown()[0].message.text;
         EXPECT_EQ(0u, text.rfind("季節のイベントの記録の書込みに失敗しました。\n", 0)) << text;
         EXPECT_NE(std::string::npos, text.find("「se4.dat」")) << text;
-        if (!LastWriteFailure().replaced)
+        if (!LastWriteFailure().replaced) {
             EXPECT_EQ(before, env.ReadFile("se4.dat"));
+        }
         EXPECT_EQ(QStringList(), TemporaryFilesIn(env.SystemDir()));
     }
     ScriptedOwner owner;
