@@ -19,6 +19,7 @@
 #include "wellog/catalogues/food_search_dialog.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/table_layouts.h"
+#include "wellog/resources/dialog_names.h"
 
 CatalogueDialog::CatalogueDialog(QWidget *parent)
     : QDialog(parent), m_defaultOwner(std::make_unique<MessageBoxOwner>(this))
@@ -197,31 +198,31 @@ bool CatalogueListDialog::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterCatalogueDialogs()
 {
-    RegisterDialog(QStringLiteral("IDD_RYOURI_SEARCH"), [](QWidget *owner, std::intptr_t) {
+    RegisterDialog(dialog_name::IDD_RYOURI_SEARCH, [](QWidget *owner, std::intptr_t) {
         return new FoodSearchDialog(FoodSearchDialog::Mode::Search, owner);
     });
-    RegisterDialog(QStringLiteral("IDD_RYOURI_DELETE"), [](QWidget *owner, std::intptr_t) {
+    RegisterDialog(dialog_name::IDD_RYOURI_DELETE, [](QWidget *owner, std::intptr_t) {
         return new FoodSearchDialog(FoodSearchDialog::Mode::Delete, owner);
     });
-    RegisterDialog(QStringLiteral("IDD_POINT1"), [](QWidget *owner, std::intptr_t) { return new SearchTipDialog(owner); });
-    RegisterDialog(QStringLiteral("IDD_SPORTS_SEARCH"), [](QWidget *owner, std::intptr_t) {
+    RegisterDialog(dialog_name::IDD_POINT1, [](QWidget *owner, std::intptr_t) { return new SearchTipDialog(owner); });
+    RegisterDialog(dialog_name::IDD_SPORTS_SEARCH, [](QWidget *owner, std::intptr_t) {
         return new ExerciseSearchDialog(ExerciseSearchDialog::Mode::Search, owner);
     });
-    RegisterDialog(QStringLiteral("IDD_SPORTS_DELETE"), [](QWidget *owner, std::intptr_t) {
+    RegisterDialog(dialog_name::IDD_SPORTS_DELETE, [](QWidget *owner, std::intptr_t) {
         return new ExerciseSearchDialog(ExerciseSearchDialog::Mode::Delete, owner);
     });
-    RegisterDialog(QStringLiteral("IDD_RYOURI_MENTE"),
+    RegisterDialog(dialog_name::IDD_RYOURI_MENTE,
                    [](QWidget *owner, std::intptr_t) { return new FoodMaintenanceDialog(owner); });
-    RegisterDialog(QStringLiteral("IDD_SPORTS_MENTE"),
+    RegisterDialog(dialog_name::IDD_SPORTS_MENTE,
                    [](QWidget *owner, std::intptr_t) { return new ExerciseMaintenanceDialog(owner); });
 }
 
 int OpenFoodMaintenance(QWidget *owner)
 {
-    return CreateModalDialog(owner, QStringLiteral("IDD_RYOURI_MENTE"));
+    return CreateModalDialog(owner, dialog_name::IDD_RYOURI_MENTE);
 }
 
 int OpenExerciseMaintenance(QWidget *owner)
 {
-    return CreateModalDialog(owner, QStringLiteral("IDD_SPORTS_MENTE"));
+    return CreateModalDialog(owner, dialog_name::IDD_SPORTS_MENTE);
 }

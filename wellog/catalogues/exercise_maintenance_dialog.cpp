@@ -13,6 +13,7 @@
 #include "wellog/catalogues/catalogue_store.h"
 #include "wellog/catalogues/exercise_search_dialog.h"
 #include "wellog/resources/table_layouts.h"
+#include "wellog/resources/dialog_names.h"
 
 ExerciseMaintenanceDialog::ExerciseMaintenanceDialog(QWidget *parent) : CatalogueDialog(parent)
 {
@@ -51,12 +52,12 @@ ExerciseMaintenanceDialog::ExerciseMaintenanceDialog(QWidget *parent) : Catalogu
     connect(newButton, &QPushButton::clicked, this, [this] { ClearFields(); });
     connect(registerButton, &QPushButton::clicked, this, [this] { Register(); });
     connect(searchButton, &QPushButton::clicked, this, [this] {
-        if (CreateModalDialog(this, QStringLiteral("IDD_SPORTS_SEARCH")) == 1)
+        if (CreateModalDialog(this, dialog_name::IDD_SPORTS_SEARCH) == 1)
             FillFromSelectedExercise();
         m_name->setFocus();
     });
     connect(deleteButton, &QPushButton::clicked, this, [this] {
-        CreateModalDialog(this, QStringLiteral("IDD_SPORTS_DELETE"));
+        CreateModalDialog(this, dialog_name::IDD_SPORTS_DELETE);
         m_name->setFocus();
     });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });

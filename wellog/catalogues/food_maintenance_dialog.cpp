@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -119,11 +120,11 @@ FoodMaintenanceDialog::FoodMaintenanceDialog(QWidget *parent) : CatalogueDialog(
     connect(newButton, &QPushButton::clicked, this, [this] { ClearFields(); });
     connect(registerButton, &QPushButton::clicked, this, [this] { Register(); });
     connect(searchButton, &QPushButton::clicked, this, [this] {
-        if (CreateModalDialog(this, QStringLiteral("IDD_RYOURI_SEARCH")) > 0)
+        if (CreateModalDialog(this, dialog_name::IDD_RYOURI_SEARCH) > 0)
             FillFromSelectedFood();
     });
     // The category lists stay as they are after a deletion; the next stored entry renews them.
-    connect(deleteButton, &QPushButton::clicked, this, [this] { CreateModalDialog(this, QStringLiteral("IDD_RYOURI_DELETE")); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { CreateModalDialog(this, dialog_name::IDD_RYOURI_DELETE); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(helpButton, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("guide/cookmente")); });
     auto *buttons = new QHBoxLayout;

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDi
         advice->setToolTip(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ\nｱﾄﾞﾊﾞｲｽ"));
         advice->setIcon(PictureIcon("IDB_ADVICE"));
         advice->setIconSize(Picture(QStringLiteral("IDB_ADVICE")).size());
-        connect(advice, &QPushButton::clicked, this, [this] { CreateModalDialog(this, QStringLiteral("IDD_POINT1")); });
+        connect(advice, &QPushButton::clicked, this, [this] { CreateModalDialog(this, dialog_name::IDD_POINT1); });
         buttons->addWidget(advice);
     }
 

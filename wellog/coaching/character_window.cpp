@@ -14,6 +14,7 @@
 #include "wellog/coaching/transparency_dialog.h"
 #include "wellog/resources/palette.h"
 #include "wellog/users/diary_set.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void CharacterWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void CharacterWindow::OpenTransparencyDialog()
 {
-    CreateModalDialog(parentWidget(), QStringLiteral("IDD_SET_POCO"));
+    CreateModalDialog(parentWidget(), dialog_name::IDD_SET_POCO);
 }
 
 QWidget *MakeCharacterWindow(QWidget *owner)
@@ -249,7 +250,7 @@ void RegisterCharacterWindows(Owner *owner)
 {
     g_characterOwner = owner;
     g_characterWindows = true;
-    RegisterDialog(QStringLiteral("IDD_SET_POCO"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_SET_POCO, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new TransparencyDialog(g_characterOwner, parent);
     });
 }

@@ -15,6 +15,7 @@
 #include "wellog/resources/program_switches.h"
 #include "wellog/resources/sounds.h"
 #include "wellog/users/diary_set.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void SoundEffectDialog::done(int result)
 
 EvaluationDialog::EvaluationDialog(QWidget *parent, int dayIndex) : SoundEffectDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_HANTEI"));
+    setObjectName(dialog_name::IDD_HANTEI);
     setWindowTitle(QStringLiteral("一日の評価"));
     const DiaryHeader &header = Diary().Header();
     m_evaluation = EvaluateDay(header, Diary().Days().at(std::size_t(dayIndex)), ProgramSwitches().StepsAsExercise(),
@@ -167,7 +168,7 @@ EvaluationDialog::EvaluationDialog(QWidget *parent, int dayIndex) : SoundEffectD
 
 EndDialog::EndDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_WLEND"));
+    setObjectName(dialog_name::IDD_WLEND);
     setWindowTitle(QStringLiteral("ウェルログの終了"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -200,7 +201,7 @@ void EndDialog::reject()
 
 StepDialog::StepDialog(QWidget *parent, StepDialogMode mode) : SoundEffectDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_DIET_STEPUP"));
+    setObjectName(dialog_name::IDD_DIET_STEPUP);
     const StepDialogTexts texts = StepDialogContent(mode, CurrentGoalStep(), Diary().Header());
     setWindowTitle(texts.title);
     auto *layout = new QVBoxLayout(this);
@@ -234,7 +235,7 @@ StepDialog::StepDialog(QWidget *parent, StepDialogMode mode) : SoundEffectDialog
 
 DietEndDialog::DietEndDialog(QWidget *parent) : SoundEffectDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_GOAL_DIET"));
+    setObjectName(dialog_name::IDD_GOAL_DIET);
     setWindowTitle(QStringLiteral("ダイエット期間を終了しました。"));
     const DietEndTexts texts = DietEndContent(CurrentGoalStep(), Diary().Header(), CurrentProgress());
     PlaySoundEffect(texts.sound);
@@ -273,16 +274,16 @@ DietEndDialog::DietEndDialog(QWidget *parent) : SoundEffectDialog(parent)
 
 void RegisterCoachingDialogs()
 {
-    RegisterDialog(QStringLiteral("IDD_HANTEI"), [](QWidget *owner, std::intptr_t param) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_HANTEI, [](QWidget *owner, std::intptr_t param) -> QDialog * {
         if (param < 0 || param >= Diary().DayCount())
             return nullptr;
         return new EvaluationDialog(owner, int(param));
     });
-    RegisterDialog(QStringLiteral("IDD_WLEND"), [](QWidget *owner, std::intptr_t) { return new EndDialog(owner); });
-    RegisterDialog(QStringLiteral("IDD_DIET_STEPUP"), [](QWidget *owner, std::intptr_t param) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_WLEND, [](QWidget *owner, std::intptr_t) { return new EndDialog(owner); });
+    RegisterDialog(dialog_name::IDD_DIET_STEPUP, [](QWidget *owner, std::intptr_t param) -> QDialog * {
         if (param < 0 || param > 2)
             return nullptr;
         return new StepDialog(owner, StepDialogMode(param));
     });
-    RegisterDialog(QStringLiteral("IDD_GOAL_DIET"), [](QWidget *owner, std::intptr_t) { return new DietEndDialog(owner); });
+    RegisterDialog(dialog_name::IDD_GOAL_DIET, [](QWidget *owner, std::intptr_t) { return new DietEndDialog(owner); });
 }

@@ -12,6 +12,7 @@
 #include "wellog/coaching/character_animation.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/users/diary_set.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kPreviewSide = 150;
 
 TransparencyDialog::TransparencyDialog(Owner *owner, QWidget *parent) : QDialog(parent), m_owner(owner)
 {
-    setObjectName(QStringLiteral("IDD_SET_POCO"));
+    setObjectName(dialog_name::IDD_SET_POCO);
     m_mascot = Diary().Header().mascot;
     setWindowTitle(QStringLiteral("%1の透明度を決める").arg(MascotDisplayName(m_mascot)));
     if (!m_owner) {

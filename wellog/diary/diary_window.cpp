@@ -35,6 +35,7 @@
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_search_dialog.h"
 #include "wellog/users/user_wizard_dialog.h"
+#include "wellog/resources/dialog_names.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,7 +66,7 @@ class GuideDialog : public QDialog
 public:
     explicit GuideDialog(QWidget *owner) : QDialog(owner)
     {
-        setObjectName(QStringLiteral("IDD_GUIDE"));
+        setObjectName(dialog_name::IDD_GUIDE);
         setWindowTitle(QStringLiteral("分析画面の切り替えについて"));
         setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QVBoxLayout(this);
@@ -721,13 +722,13 @@ void DiaryWindow::RunCommand(int command, int param)
     const bool recordLine = m_list->IsRecordLine(line);
     switch (command) {
     case cmd::Print:
-        CreateModalDialog(this, QStringLiteral("IDD_PRINT"));
+        CreateModalDialog(this, dialog_name::IDD_PRINT);
         break;
     case cmd::MakeExercises:
-        CreateModalDialog(this, QStringLiteral("IDD_SPORTS_MENTE"));
+        CreateModalDialog(this, dialog_name::IDD_SPORTS_MENTE);
         break;
     case cmd::MakeDishes:
-        CreateModalDialog(this, QStringLiteral("IDD_RYOURI_MENTE"));
+        CreateModalDialog(this, dialog_name::IDD_RYOURI_MENTE);
         break;
     case cmd::InputItems:
         if (!NeedUser("削除"))
@@ -735,15 +736,15 @@ void DiaryWindow::RunCommand(int command, int param)
         break;
     case cmd::BlogCopy:
         if (!NeedUser("修正") && recordLine)
-            CreateModalDialog(this, QStringLiteral("IDD_EDIT"), line + 100001);
+            CreateModalDialog(this, dialog_name::IDD_EDIT, line + 100001);
         break;
     case cmd::Amend:
         if (!NeedUser("修正") && recordLine)
-            AfterEdit(CreateModalDialog(this, QStringLiteral("IDD_EDIT"), line + 1));
+            AfterEdit(CreateModalDialog(this, dialog_name::IDD_EDIT, line + 1));
         break;
     case cmd::Input:
         if (!NeedUser("入力")) {
-            const int result = CreateModalDialog(this, QStringLiteral("IDD_EDIT"), 0);
+            const int result = CreateModalDialog(this, dialog_name::IDD_EDIT, 0);
             if (!m_combos[kChartCombo]->isEnabled() && Diary().DayCount() > 0) {
                 EnableSelectors(true);
                 FillGraphItemCombos();
@@ -769,7 +770,7 @@ void DiaryWindow::RunCommand(int command, int param)
             GoalsCommand(param);
         break;
     case cmd::AmendUser:
-        if (!NeedUser("ユーザーの修正") && CreateModalDialog(this, QStringLiteral("IDD_USER_AMEND")) > 0) {
+        if (!NeedUser("ユーザーの修正") && CreateModalDialog(this, dialog_name::IDD_USER_AMEND) > 0) {
             Analyse();
             update();
         }
@@ -781,7 +782,7 @@ void DiaryWindow::RunCommand(int command, int param)
         OpenUserCommand();
         break;
     case cmd::DeleteUsers:
-        CreateModalDialog(this, QStringLiteral("IDD_DELETEDIALOG"));
+        CreateModalDialog(this, dialog_name::IDD_DELETEDIALOG);
         m_list->setFocus();
         break;
     default:
@@ -793,7 +794,7 @@ void DiaryWindow::AfterEdit(int result)
 {
     const DiaryHeader &header = Diary().Header();
     if (result > 0 && result <= Diary().DayCount() && (header.item_meals || header.item_exercise || header.item_sleep))
-        CreateModalDialog(this, QStringLiteral("IDD_HANTEI"), result - 1);
+        CreateModalDialog(this, dialog_name::IDD_HANTEI, result - 1);
     if (m_choices.periodKind == kPeriodWeek)
         m_choices.periodKey = PeriodKeyOf(CalendarKey(), kPeriodWeek);
     m_list->Rebuild();
@@ -884,7 +885,7 @@ void DiaryWindow::NewUserCommand()
 void DiaryWindow::OpenUserCommand()
 {
     // The dialog ends with the chosen user's record number plus one, 0 when nobody was chosen.
-    const int chosen = CreateModalDialog(this, QStringLiteral("IDD_SEARCHDIALOG"));
+    const int chosen = CreateModalDialog(this, dialog_name::IDD_SEARCHDIALOG);
     if (chosen > 0)
         OpenUser(std::uint32_t(chosen - 1));
 }
@@ -940,9 +941,9 @@ void DiaryWindow::ProgressCheck()
         DecideGoalCheck(m_lastGoalStep, set.Header(), set.Days(), set.IsOpen(), CurrentProgress());
     m_lastGoalStep = decision.newStep;
     if (decision.stepDialog != StepDialogMode::None)
-        CreateModalDialog(this, QStringLiteral("IDD_DIET_STEPUP"), int(decision.stepDialog));
+        CreateModalDialog(this, dialog_name::IDD_DIET_STEPUP, int(decision.stepDialog));
     if (decision.dietEndDialog) {
-        const int result = CreateModalDialog(this, QStringLiteral("IDD_GOAL_DIET"));
+        const int result = CreateModalDialog(this, dialog_name::IDD_GOAL_DIET);
         if (result >= 0) {
             set.Header().diet_end_shown = 1;
             SaveDiary();

@@ -38,6 +38,7 @@
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/users/diary_set.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ void SetDayRecordHost(DayRecordHost host)
 
 void RegisterRecordingDialogs()
 {
-    RegisterDialog(QStringLiteral("IDD_EDIT"),
+    RegisterDialog(dialog_name::IDD_EDIT,
                    [](QWidget *owner, std::intptr_t param) { return new DayRecordDialog(owner, param); });
     RegisterMealEntryDialogs();
     RegisterExerciseEntryDialogs();
@@ -238,7 +239,7 @@ DayRecordDialog::DayRecordDialog(QWidget *parent, std::intptr_t param)
     : QDialog(parent), m_defaultOwner(std::make_unique<MessageBoxOwner>(this))
 {
     m_owner = m_defaultOwner.get();
-    setObjectName(QStringLiteral("IDD_EDIT"));
+    setObjectName(dialog_name::IDD_EDIT);
     setWindowTitle(QString::fromUtf8(kCaption));
     Build();
 
@@ -532,8 +533,8 @@ void DayRecordDialog::BuildCommandColumn(QHBoxLayout *top)
         {"登録", "IDB_EDIT_REC", [this] { Register(false); }},
         {"登録して評価を見る", "IDB_EDIT_REC2", [this] { Register(true); }},
         {"ｷｬﾝｾﾙ", "IDB_EDIT_CANCEL", [this] { reject(); }},
-        {"料理･食品を作る", "IDB_EDIT_MENTE1", [this] { CreateModalDialog(this, QStringLiteral("IDD_RYOURI_MENTE")); }},
-        {"運動種目を作る", "IDB_EDIT_MENTE2", [this] { CreateModalDialog(this, QStringLiteral("IDD_SPORTS_MENTE")); }},
+        {"料理･食品を作る", "IDB_EDIT_MENTE1", [this] { CreateModalDialog(this, dialog_name::IDD_RYOURI_MENTE); }},
+        {"運動種目を作る", "IDB_EDIT_MENTE2", [this] { CreateModalDialog(this, dialog_name::IDD_SPORTS_MENTE); }},
         {"ヘルプ", "IDB_EDIT_HELP", [this] { ShowHelpTopic(this, QStringLiteral("guide/input")); }},
     };
     int columnWidth = 0;
@@ -795,12 +796,13 @@ void DayRecordDialog::EnterItems()
     if (!exercise) {
         // Search, enter, search again, until the search is closed or the day is full.
         for (;;) {
-            const int found = CreateModalDialog(this, QStringLiteral("IDD_RYOURI_SEARCH"));
+            const int found = CreateModalDialog(this, dialog_name::IDD_RYOURI_SEARCH);
             if (found == 0)
                 break;
             const auto entry = DecodeFoodRecord(SelectedFood().data(), SelectedFood().size());
             const bool memo = entry && !TrimmedBytes(entry->memo).empty();
-            const char *name = found == 1 ? (memo ? "IDD_INPUT_C2" : "IDD_INPUT_C") : (memo ? "IDD_INPUT_B2" : "IDD_INPUT_B");
+            const char *name = found == 1 ? (memo ? dialog_name::IDD_INPUT_C2.data() : dialog_name::IDD_INPUT_C.data())
+                                           : (memo ? dialog_name::IDD_INPUT_B2.data() : dialog_name::IDD_INPUT_B.data());
             CreateModalDialog(this, QLatin1String(name), 0);
             if (EditedDay().MealCount() >= kMaxDayItems) {
                 Message("50件以上の料理･食品を記録できません。\n料理･食品の入力を終了します。", "料理･食品の記録");
@@ -810,9 +812,9 @@ void DayRecordDialog::EnterItems()
         }
     } else {
         for (;;) {
-            if (CreateModalDialog(this, QStringLiteral("IDD_SPORTS_SEARCH")) != 1)
+            if (CreateModalDialog(this, dialog_name::IDD_SPORTS_SEARCH) != 1)
                 break;
-            const int entered = CreateModalDialog(this, QStringLiteral("IDD_INPUT_S"), 0);
+            const int entered = CreateModalDialog(this, dialog_name::IDD_INPUT_S, 0);
             if (EditedDay().ExerciseCount() >= kMaxDayItems) {
                 Message("50件以上の運動を記録できません。\n運動記録の入力を終了します。", "運動の記録");
                 break;
@@ -830,7 +832,7 @@ void DayRecordDialog::HandWrittenItem()
     const bool exercise = m_tab == 1;
     if (!CheckEntryAllowed(exercise))
         return;
-    CreateModalDialog(this, exercise ? QStringLiteral("IDD_INPUT_S2") : QStringLiteral("IDD_INPUT_C3"), 0);
+    CreateModalDialog(this, exercise ? dialog_name::IDD_INPUT_S2 : dialog_name::IDD_INPUT_C3, 0);
     ItemsChanged(-1);
 }
 
@@ -841,7 +843,8 @@ void DayRecordDialog::AmendItem()
     if (m_tab == 0) {
         if (row < 0 || row >= day.MealCount())
             return;
-        static const char *const names[] = {"IDD_INPUT_C", "IDD_INPUT_B", "IDD_INPUT_C3"};
+        static const char *const names[] = {dialog_name::IDD_INPUT_C.data(), dialog_name::IDD_INPUT_B.data(),
+                                             dialog_name::IDD_INPUT_C3.data()};
         const int kind = std::clamp(int(day.meals[std::size_t(row)].kind), 1, 3);
         CreateModalDialog(this, QLatin1String(names[kind - 1]), row + 1);
     } else {
@@ -857,7 +860,7 @@ void DayRecordDialog::AmendItem()
             Message("基礎代謝の修正はできません。", "確認");
             return;
         }
-        CreateModalDialog(this, code == "99998" ? QStringLiteral("IDD_INPUT_S2") : QStringLiteral("IDD_INPUT_S"),
+        CreateModalDialog(this, code == "99998" ? dialog_name::IDD_INPUT_S2 : dialog_name::IDD_INPUT_S,
                           row + 1);
     }
     ItemsChanged(-1);

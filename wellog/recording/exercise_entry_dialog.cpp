@@ -25,12 +25,13 @@
 #include "wellog/recording/entry_support_ui.h"
 #include "wellog/resources/mascot_animation_widget.h"
 #include "wellog/users/diary_set.h"
+#include "wellog/resources/dialog_names.h"
 
 void RegisterExerciseEntryDialogs()
 {
-    RegisterDialog(QStringLiteral("IDD_INPUT_S"),
+    RegisterDialog(dialog_name::IDD_INPUT_S,
                    [](QWidget *owner, std::intptr_t param) { return new ExerciseEntryDialog(owner, false, param); });
-    RegisterDialog(QStringLiteral("IDD_INPUT_S2"),
+    RegisterDialog(dialog_name::IDD_INPUT_S2,
                    [](QWidget *owner, std::intptr_t param) { return new ExerciseEntryDialog(owner, true, param); });
 }
 
@@ -53,7 +54,7 @@ bool StoreExerciseItem(QWidget *parent, Owner *owner, const ExerciseItem &item, 
 ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std::intptr_t param)
     : ItemEntryDialog(parent, DayBeingEdited(parent).ExerciseCount(), param), m_handWritten(handWritten)
 {
-    setObjectName(handWritten ? QStringLiteral("IDD_INPUT_S2") : QStringLiteral("IDD_INPUT_S"));
+    setObjectName(handWritten ? dialog_name::IDD_INPUT_S2 : dialog_name::IDD_INPUT_S);
     setWindowTitle(handWritten ? QStringLiteral("手書運動の入力") : QStringLiteral("運動の入力"));
     const DayRecord &day = DayBeingEdited(parent);
     ExerciseItem item;

@@ -22,6 +22,7 @@
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/entry_support_ui.h"
 #include "wellog/resources/mascot_animation_widget.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ std::string LeadingBytes(const std::string &text, std::size_t limit)
 
 void RegisterMealEntryDialogs()
 {
-    for (const char *name : {"IDD_INPUT_C", "IDD_INPUT_C2", "IDD_INPUT_B", "IDD_INPUT_B2", "IDD_INPUT_C3"}) {
+    for (const char *name : {dialog_name::IDD_INPUT_C.data(), dialog_name::IDD_INPUT_C2.data(), dialog_name::IDD_INPUT_B.data(),
+                             dialog_name::IDD_INPUT_B2.data(), dialog_name::IDD_INPUT_C3.data()}) {
         const QString templateName = QLatin1String(name);
         RegisterDialog(templateName, [templateName](QWidget *owner, std::intptr_t param) {
             return new MealEntryDialog(owner, templateName, param);
@@ -75,8 +77,8 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     : ItemEntryDialog(parent, DayBeingEdited(parent).MealCount(), param)
 {
     setObjectName(templateName);
-    m_kind = templateName.startsWith(QLatin1String("IDD_INPUT_B")) ? Kind::Material
-             : templateName == QLatin1String("IDD_INPUT_C3")     ? Kind::HandWritten
+    m_kind = templateName.startsWith(dialog_name::IDD_INPUT_B) ? Kind::Material
+             : templateName == dialog_name::IDD_INPUT_C3     ? Kind::HandWritten
                                                                  : Kind::Dish;
     const bool withMemo = templateName.endsWith(QLatin1Char('2'));
     const DayRecord &day = DayBeingEdited(parent);

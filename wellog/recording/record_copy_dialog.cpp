@@ -15,15 +15,16 @@
 #include "platform/text.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/users/diary_set.h"
+#include "wellog/resources/dialog_names.h"
 
 void RegisterRecordCopyDialog()
 {
-    RegisterDialog(QStringLiteral("IDD_COPY_EDIT"), [](QWidget *owner, std::intptr_t) { return new RecordCopyDialog(owner); });
+    RegisterDialog(dialog_name::IDD_COPY_EDIT, [](QWidget *owner, std::intptr_t) { return new RecordCopyDialog(owner); });
 }
 
 RecordCopyDialog::RecordCopyDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_COPY_EDIT"));
+    setObjectName(dialog_name::IDD_COPY_EDIT);
     setWindowTitle(QStringLiteral("記録のコピー"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -71,7 +72,7 @@ RecordCopyDialog::RecordCopyDialog(QWidget *parent) : QDialog(parent)
 
 int CopyRecord(QWidget *parent, Owner *owner, const DayRecord &source, bool diaryIsPlaceholder)
 {
-    if (CreateModalDialog(parent, QStringLiteral("IDD_COPY_EDIT")) != 1)
+    if (CreateModalDialog(parent, dialog_name::IDD_COPY_EDIT) != 1)
         return 0;
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard) {

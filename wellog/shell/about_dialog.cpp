@@ -10,6 +10,7 @@
 #include "controls/message_owner.h"
 #include "controls/picture_controls.h"
 #include "wellog/resources/help_web_ui.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *owner) : QDialog(owner)
     {
-        setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+        setObjectName(dialog_name::IDD_ABOUTBOX);
         setWindowTitle(QStringLiteral("ウェルログについて"));
         auto *layout = new QHBoxLayout(this);
         layout->addWidget(new BmpDraw(QStringLiteral("IDB_ABOUT")));
@@ -44,6 +45,6 @@ public:
 
 void RegisterShellDialogs()
 {
-    if (!IsDialogRegistered(QStringLiteral("IDD_ABOUTBOX")))
-        RegisterDialog(QStringLiteral("IDD_ABOUTBOX"), [](QWidget *owner, std::intptr_t) { return new AboutBox(owner); });
+    if (!IsDialogRegistered(dialog_name::IDD_ABOUTBOX))
+        RegisterDialog(dialog_name::IDD_ABOUTBOX, [](QWidget *owner, std::intptr_t) { return new AboutBox(owner); });
 }

@@ -18,6 +18,7 @@
 #include "wellog/resources/commands.h"
 #include "wellog/resources/program_switches.h"
 #include "wellog/shell/wellog_view.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     StoreFramePlacement(CurrentPlacement());
     if (m_askOnClose && ProgramSwitches().AskBeforeQuit() &&
-        CreateModalDialog(this, QStringLiteral("IDD_WLEND")) == int(MsgResult::No)) {
+        CreateModalDialog(this, dialog_name::IDD_WLEND) == int(MsgResult::No)) {
         event->ignore();
         return;
     }

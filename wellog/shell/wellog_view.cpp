@@ -29,6 +29,7 @@
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_wizard_dialog.h"
+#include "wellog/resources/dialog_names.h"
 
 CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
 {
@@ -135,13 +136,13 @@ void CWellogView::OnCommand(int command)
         OpenPrnDrvDialog(this, m_owner);
         break;
     case cmd::Backup: {
-        const int result = CreateModalDialog(this, QStringLiteral("IDD_DATA_BACKUP"));
+        const int result = CreateModalDialog(this, dialog_name::IDD_DATA_BACKUP);
         if (result > 0)
             diary->SaveDiary();
         break;
     }
     case cmd::Restore:
-        if (CreateModalDialog(this, QStringLiteral("IDD_DATA_RESTORE")) > 0)
+        if (CreateModalDialog(this, dialog_name::IDD_DATA_RESTORE) > 0)
             QTimer::singleShot(0, diary, [diary] { diary->RunCommand(cmd::Restore); });
         break;
     case cmd::Migrate:
@@ -150,10 +151,10 @@ void CWellogView::OnCommand(int command)
         break;
     case cmd::EvaluateDay:
         if (CanEvaluateSelectedDay(context))
-            CreateModalDialog(this, QStringLiteral("IDD_HANTEI"), diary->DayList()->SelectedLine());
+            CreateModalDialog(this, dialog_name::IDD_HANTEI, diary->DayList()->SelectedLine());
         break;
     case cmd::BlogSave:
-        CreateModalDialog(this, QStringLiteral("IDD_WRITE_PICTURE"));
+        CreateModalDialog(this, dialog_name::IDD_WRITE_PICTURE);
         break;
     case cmd::Character:
         diary->ToggleCharacterWindow();
@@ -162,22 +163,22 @@ void CWellogView::OnCommand(int command)
     case cmd::Advice2:
     case cmd::Advice3:
         if (IsCommandEnabled(command, context))
-            CreateModalDialog(this, QStringLiteral("IDD_DIET_ADVICE2"),
+            CreateModalDialog(this, dialog_name::IDD_DIET_ADVICE2,
                               command == cmd::Advice1 ? 0 : command == cmd::Advice2 ? 1 : 2);
         break;
     case cmd::Transparency:
         if (IsCommandEnabled(command, context))
-            CreateModalDialog(this, QStringLiteral("IDD_SET_POCO"));
+            CreateModalDialog(this, dialog_name::IDD_SET_POCO);
         break;
     case cmd::RestartDiet:
         if (IsCommandEnabled(command, context))
             diary->RunCommand(cmd::Goals, cmd::kGoalsRestart);
         break;
     case cmd::SystemSettings:
-        CreateModalDialog(this, QStringLiteral("IDD_SET_SYSTEM"));
+        CreateModalDialog(this, dialog_name::IDD_SET_SYSTEM);
         break;
     case cmd::ScreenColours:
-        CreateModalDialog(this, QStringLiteral("IDD_SET_COLOR"));
+        CreateModalDialog(this, dialog_name::IDD_SET_COLOR);
         break;
     case cmd::HelpContents:
         ShowHelpTopic(diary, QStringLiteral("index"));
@@ -193,7 +194,7 @@ void CWellogView::OnCommand(int command)
             OpenWebPage(m_owner, DownloadPageAddress());
         break;
     case cmd::About:
-        CreateModalDialog(this, QStringLiteral("IDD_ABOUTBOX"));
+        CreateModalDialog(this, dialog_name::IDD_ABOUTBOX);
         break;
     default:
         // Everything else concerns the diary: the diary window carries it out, after the

@@ -6,9 +6,10 @@
 #include <QVBoxLayout>
 
 #include "wellog/users/user_diary.h"
+#include "wellog/resources/dialog_names.h"
 
 ItemDialog::ItemDialog(bool amend, QWidget *parent)
-    : UserPage(amend ? 3 : 0, amend ? "IDD_SET_ITEM2" : "IDD_SET_ITEM",
+    : UserPage(amend ? 3 : 0, amend ? dialog_name::IDD_SET_ITEM2.data() : dialog_name::IDD_SET_ITEM.data(),
                amend ? QStringLiteral("入力する項目を決める") : QStringLiteral("新規作成 2/4 - 入力する項目を決める"),
                parent),
       m_amend(amend)

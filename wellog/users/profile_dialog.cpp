@@ -16,6 +16,7 @@
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/user_diary.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool UserNameTaken(const QString &name)
 }  // namespace
 
 ProfileDialog::ProfileDialog(bool amend, QWidget *parent)
-    : UserPage(0, amend ? "IDD_USER_AMEND" : "IDD_USER_REGISTRY",
+    : UserPage(0, amend ? dialog_name::IDD_USER_AMEND.data() : dialog_name::IDD_USER_REGISTRY.data(),
                amend ? QStringLiteral("ユーザー情報の修正") : QStringLiteral("新規作成 1/4 - プロフィールの登録"), parent),
       m_amend(amend)
 {

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "wellog/users/date_steps.h"
 #include "wellog/users/profile_rules.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QString DateWithWeekday(int year, int month, int day)
 }  // namespace
 
 TargetDialog::TargetDialog(int mode, QWidget *parent)
-    : UserPage(mode, mode == 0 ? "IDD_SET_TARGET" : "IDD_CORRECTION_TARGET",
+    : UserPage(mode, mode == 0 ? dialog_name::IDD_SET_TARGET.data() : dialog_name::IDD_CORRECTION_TARGET.data(),
                mode == 0   ? QStringLiteral("新規作成 3/4 - 目標を決める")
                : mode == 2 ? QStringLiteral("ダイエット再スタート 1/2")
                            : QStringLiteral("目標を決める 1/2"),

@@ -21,6 +21,7 @@
 #include "wellog/resources/table_layouts.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/user_page_dialog.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ UserSearchDialog::UserSearchDialog(bool deleting, QWidget *parent)
         m_boxOwner = std::make_unique<MessageBoxOwner>(this);
         m_owner = m_boxOwner.get();
     }
-    setObjectName(deleting ? QStringLiteral("IDD_DELETEDIALOG") : QStringLiteral("IDD_SEARCHDIALOG"));
+    setObjectName(deleting ? dialog_name::IDD_DELETEDIALOG : dialog_name::IDD_SEARCHDIALOG);
     setWindowTitle(deleting ? QStringLiteral("ユーザーの削除") : QStringLiteral("ユーザーを開く"));
     m_keyword = new StrEdit(this);
     m_keyword->setObjectName(QStringLiteral("keyword"));
@@ -232,7 +233,7 @@ void UserSearchDialog::ShowDetails()
     const int row = m_list->currentRow();
     if (row < 0 || row >= int(m_results.size()))
         return;
-    CreateModalDialog(this, QStringLiteral("IDD_VIEW_USERINFO"), std::intptr_t(m_results[std::size_t(row)]));
+    CreateModalDialog(this, dialog_name::IDD_VIEW_USERINFO, std::intptr_t(m_results[std::size_t(row)]));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -244,7 +245,7 @@ PasswordDialog::PasswordDialog(const DiaryHeader &header, QWidget *parent)
         m_boxOwner = std::make_unique<MessageBoxOwner>(this);
         m_owner = m_boxOwner.get();
     }
-    setObjectName(QStringLiteral("IDD_CHECK_PASSWORD"));
+    setObjectName(dialog_name::IDD_CHECK_PASSWORD);
     setWindowTitle(QStringLiteral("パスワードの確認"));
     const std::string_view stored = FieldBytes(header.password);
     m_stored = QByteArray(stored.data(), qsizetype(stored.size()));
@@ -301,7 +302,7 @@ void PasswordDialog::Check()
 
 UserInfoDialog::UserInfoDialog(std::uint32_t record, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_VIEW_USERINFO"));
+    setObjectName(dialog_name::IDD_VIEW_USERINFO);
     setWindowTitle(QStringLiteral("ユーザー"));
     long number = 0;
     std::string name;
@@ -330,16 +331,16 @@ UserInfoDialog::UserInfoDialog(std::uint32_t record, QWidget *parent) : QDialog(
 
 void RegisterUserSearchDialogs()
 {
-    RegisterDialog(QStringLiteral("IDD_SEARCHDIALOG"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_SEARCHDIALOG, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new UserSearchDialog(false, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_DELETEDIALOG"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_DELETEDIALOG, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new UserSearchDialog(true, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_CHECK_PASSWORD"), [](QWidget *parent, std::intptr_t header) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_CHECK_PASSWORD, [](QWidget *parent, std::intptr_t header) -> QDialog * {
         return new PasswordDialog(*reinterpret_cast<const DiaryHeader *>(header), parent);
     });
-    RegisterDialog(QStringLiteral("IDD_VIEW_USERINFO"), [](QWidget *parent, std::intptr_t record) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_VIEW_USERINFO, [](QWidget *parent, std::intptr_t record) -> QDialog * {
         return new UserInfoDialog(std::uint32_t(record), parent);
     });
 }
@@ -353,13 +354,13 @@ PasswordCheck PasswordQuestion(QWidget *parent)
             if (window->windowType() == Qt::SplashScreen && window->isVisible())
                 owner = window;
         }
-        return CreateModalDialog(owner, QStringLiteral("IDD_CHECK_PASSWORD"), reinterpret_cast<std::intptr_t>(&header)) == 1;
+        return CreateModalDialog(owner, dialog_name::IDD_CHECK_PASSWORD, reinterpret_cast<std::intptr_t>(&header)) == 1;
     };
 }
 
 int OpenUserDialog(QWidget *parent, const std::function<void()> &beforeLoad, bool *converted)
 {
-    const int chosen = CreateModalDialog(parent, QStringLiteral("IDD_SEARCHDIALOG"));
+    const int chosen = CreateModalDialog(parent, dialog_name::IDD_SEARCHDIALOG);
     if (chosen <= 0)
         return 0;
     DiarySet &set = Diary();
@@ -374,5 +375,5 @@ int OpenUserDialog(QWidget *parent, const std::function<void()> &beforeLoad, boo
 
 int DeleteUsersDialog(QWidget *parent)
 {
-    return CreateModalDialog(parent, QStringLiteral("IDD_DELETEDIALOG")) == 1 ? 1 : -1;
+    return CreateModalDialog(parent, dialog_name::IDD_DELETEDIALOG) == 1 ? 1 : -1;
 }

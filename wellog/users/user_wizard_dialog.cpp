@@ -11,6 +11,7 @@
 #include "wellog/users/target_dialog.h"
 #include "wellog/users/user_diary.h"
 #include "wellog/users/user_search_dialog.h"
+#include "wellog/resources/dialog_names.h"
 
 namespace {
 
@@ -36,32 +37,32 @@ int RunPages(QWidget *parent, const QStringList &pages, int mode)
 void RegisterUserDialogs(Owner *owner)
 {
     SetUserDialogOwner(owner);
-    RegisterDialog(QStringLiteral("IDD_USER_REGISTRY"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_USER_REGISTRY, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new ProfileDialog(false, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_USER_AMEND"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_USER_AMEND, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new ProfileDialog(true, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_SET_ITEM"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_SET_ITEM, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new ItemDialog(false, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_SET_ITEM2"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_SET_ITEM2, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new ItemDialog(true, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_SET_TARGET"), [](QWidget *parent, std::intptr_t) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_SET_TARGET, [](QWidget *parent, std::intptr_t) -> QDialog * {
         return new TargetDialog(0, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_CORRECTION_TARGET"), [](QWidget *parent, std::intptr_t mode) -> QDialog * {
+    RegisterDialog(dialog_name::IDD_CORRECTION_TARGET, [](QWidget *parent, std::intptr_t mode) -> QDialog * {
         return new TargetDialog(mode == 2 ? 2 : 1, parent);
     });
-    RegisterDialog(QStringLiteral("IDD_SET_TARGET2"), [](QWidget *parent, std::intptr_t) -> QDialog * {
-        return new Target2Dialog(0, "IDD_SET_TARGET2", parent);
+    RegisterDialog(dialog_name::IDD_SET_TARGET2, [](QWidget *parent, std::intptr_t) -> QDialog * {
+        return new Target2Dialog(0, dialog_name::IDD_SET_TARGET2.data(), parent);
     });
-    RegisterDialog(QStringLiteral("IDD_CORRECTION_TARGET2"), [](QWidget *parent, std::intptr_t mode) -> QDialog * {
-        return new Target2Dialog(mode == 2 ? 2 : 1, "IDD_CORRECTION_TARGET2", parent);
+    RegisterDialog(dialog_name::IDD_CORRECTION_TARGET2, [](QWidget *parent, std::intptr_t mode) -> QDialog * {
+        return new Target2Dialog(mode == 2 ? 2 : 1, dialog_name::IDD_CORRECTION_TARGET2.data(), parent);
     });
-    RegisterDialog(QStringLiteral("IDD_CORRECTION_TARGET3"), [](QWidget *parent, std::intptr_t) -> QDialog * {
-        return new Target2Dialog(3, "IDD_CORRECTION_TARGET3", parent);
+    RegisterDialog(dialog_name::IDD_CORRECTION_TARGET3, [](QWidget *parent, std::intptr_t) -> QDialog * {
+        return new Target2Dialog(3, dialog_name::IDD_CORRECTION_TARGET3.data(), parent);
     });
     RegisterUserSearchDialogs();
 }
@@ -73,8 +74,8 @@ int RunNewUserWizard(QWidget *parent)
         SaveUser(UserCommandOwner(parent, fallback), Diary());
     CurrentUserDialogRun() = UserDialogRun{};
     return RunPages(parent,
-                    {QStringLiteral("IDD_USER_REGISTRY"), QStringLiteral("IDD_SET_ITEM"), QStringLiteral("IDD_SET_TARGET"),
-                     QStringLiteral("IDD_SET_TARGET2")},
+                    {dialog_name::IDD_USER_REGISTRY, dialog_name::IDD_SET_ITEM, dialog_name::IDD_SET_TARGET,
+                     dialog_name::IDD_SET_TARGET2},
                     0);
 }
 
@@ -82,19 +83,19 @@ int RunProfileAmendment(QWidget *parent)
 {
     if (!Diary().IsOpen())
         return 0;
-    return CreateModalDialog(parent, QStringLiteral("IDD_USER_AMEND")) == 1 ? 1 : 0;
+    return CreateModalDialog(parent, dialog_name::IDD_USER_AMEND) == 1 ? 1 : 0;
 }
 
 int RunInputItems(QWidget *parent)
 {
     if (!Diary().IsOpen())
         return -1;
-    const int result = CreateModalDialog(parent, QStringLiteral("IDD_SET_ITEM2"));
+    const int result = CreateModalDialog(parent, dialog_name::IDD_SET_ITEM2);
     if (result == 2) {
         std::unique_ptr<Owner> fallback;
         ShowOwnerMessage(UserCommandOwner(parent, fallback), "入力項目が追加されました。\n追加された項目の目標を決めてください。", "確認",
                          MsgIcon::Information);
-        CreateModalDialog(parent, QStringLiteral("IDD_CORRECTION_TARGET3"), 3);
+        CreateModalDialog(parent, dialog_name::IDD_CORRECTION_TARGET3, 3);
     }
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
@@ -104,6 +105,6 @@ int RunGoalPages(QWidget *parent, bool restart)
     if (!Diary().IsOpen())
         return 0;
     CurrentUserDialogRun() = UserDialogRun{};
-    return RunPages(parent, {QStringLiteral("IDD_CORRECTION_TARGET"), QStringLiteral("IDD_CORRECTION_TARGET2")},
+    return RunPages(parent, {dialog_name::IDD_CORRECTION_TARGET, dialog_name::IDD_CORRECTION_TARGET2},
                     restart ? 2 : 1);
 }
