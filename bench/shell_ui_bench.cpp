@@ -80,12 +80,12 @@ public:
                CopyFolderFiles(StagingFolder() + QStringLiteral("/user"), m_env.SystemDir());
         if (m_ok && tenYears)
             m_env.WriteFile(QStringLiteral("0.DAT"), TenYearDiary(m_env.ReadFile(QStringLiteral("0.DAT"))));
-        SetRegistryValue("UserName", "ぽこぽこ", 1);
-        SetRegistryValue("GUIDE", "1", 1);
-        SetRegistryValue("SystemCheck4", "0", 0);
-        SetRegistryValue("WindowSize Zoom", "0", 1);
-        SetRegistryValue("WindowSize Width", "1280", 1);
-        SetRegistryValue("WindowSize Height", "800", 1);
+        SetSettingsValue(SettingsScope::User, "UserName", "ぽこぽこ");
+        SetSettingsValue(SettingsScope::User, "GUIDE", "1");
+        SetSettingsValue(SettingsScope::Machine, "SystemCheck4", "0");
+        SetSettingsValue(SettingsScope::User, "WindowSize Zoom", "0");
+        SetSettingsValue(SettingsScope::User, "WindowSize Width", "1280");
+        SetSettingsValue(SettingsScope::User, "WindowSize Height", "800");
     }
     bool Ok() const { return m_ok; }
 

@@ -720,7 +720,7 @@ std::unique_ptr<PrivateSettings> UseDataFolder(const std::string &dir)
     {
         QSettings settings(ini, QSettings::IniFormat);
         settings.setValue(QStringLiteral("SystemDir"), QDir(QString::fromStdString(dir)).absolutePath());
-        settings.setValue(QStringLiteral("SystemCheck2"), QString::number(ReadSettingInt(0, "SystemCheck2", 0)));
+        settings.setValue(QStringLiteral("SystemCheck2"), QString::number(ReadSettingInt(SettingsScope::Machine, "SystemCheck2", 0)));
     }
     qputenv("WELLOG_MACHINE_SETTINGS", ini.toUtf8());
     return temporary;

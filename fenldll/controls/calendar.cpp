@@ -124,7 +124,7 @@ WLCalendar::WLCalendar(QWidget *parent, const QDate &date)
 WLCalendar::~WLCalendar()
 {
     // The month view opens again at the next start when it was open at the end.
-    SetRegistryValue(kOpenFlagKey, IsMonthViewOpen() ? "1" : "0", 1);
+    SetSettingsValue(SettingsScope::User, kOpenFlagKey, IsMonthViewOpen() ? "1" : "0");
     delete m_monthView.data();
 }
 
@@ -261,7 +261,7 @@ void WLCalendar::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (ReadSettingInt(1, kOpenFlagKey, 0) != 0)
+    if (ReadSettingInt(SettingsScope::User, kOpenFlagKey, 0) != 0)
         OpenMonthView();
 }
 
@@ -395,7 +395,7 @@ WLMonthlyCalendar::WLMonthlyCalendar(WLCalendar *dateBar)
     // Opening the view leaves the keyboard with the diary window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowOpacity(1.0);
-    const QPoint stored(ReadSettingInt(1, kPosXKey, 50), ReadSettingInt(1, kPosYKey, 50));
+    const QPoint stored(ReadSettingInt(SettingsScope::User, kPosXKey, 50), ReadSettingInt(SettingsScope::User, kPosYKey, 50));
     move(MonthViewPosition(stored, DesktopSize()));
 
     struct ButtonDef {
@@ -421,8 +421,8 @@ WLMonthlyCalendar::WLMonthlyCalendar(WLCalendar *dateBar)
 
 WLMonthlyCalendar::~WLMonthlyCalendar()
 {
-    SetRegistryValue(kPosXKey, std::to_string(pos().x()), 1);
-    SetRegistryValue(kPosYKey, std::to_string(pos().y()), 1);
+    SetSettingsValue(SettingsScope::User, kPosXKey, std::to_string(pos().x()));
+    SetSettingsValue(SettingsScope::User, kPosYKey, std::to_string(pos().y()));
     if (m_dateBar)
         m_dateBar->MonthViewClosed();
 }

@@ -120,18 +120,18 @@ int SetRegistryValue(std::string_view name, std::string_view text, int scope)
     return SetSettingsValue(ScopeOf(scope), name, text);
 }
 
-std::string ReadSetting(int scope, std::string_view name, std::string_view fallback)
+std::string ReadSetting(SettingsScope scope, std::string_view name, std::string_view fallback)
 {
     std::string value;
-    if (GetRegistryValue(name, value, scope) != 1)
+    if (GetSettingsValue(scope, name, value) != 1)
         return std::string(fallback);
     return value;
 }
 
-int ReadSettingInt(int scope, std::string_view name, int fallback)
+int ReadSettingInt(SettingsScope scope, std::string_view name, int fallback)
 {
     std::string value;
-    if (GetRegistryValue(name, value, scope) != 1)
+    if (GetSettingsValue(scope, name, value) != 1)
         return fallback;
     bool ok = false;
     const int number = QString::fromStdString(value).trimmed().toInt(&ok);

@@ -28,5 +28,5 @@ FENL_EXPORT int SetSettingsValue(SettingsScope scope, std::string_view name, std
 FENL_EXPORT bool RemoveSettingsValue(SettingsScope scope, std::string_view name);
 
 // Convenience readers with the caller's default.
-FENL_EXPORT std::string ReadSetting(int scope, std::string_view name, std::string_view fallback = {});
-FENL_EXPORT int ReadSettingInt(int scope, std::string_view name, int fallback);
+FENL_EXPORT std::string ReadSetting(SettingsScope scope, std::string_view name, std::string_view fallback = {});
+FENL_EXPORT int ReadSettingInt(SettingsScope scope, std::string_view name, int fallback);

@@ -296,6 +296,6 @@ TEST_F(Wellogctl, DataNamesAnotherFolderWithoutChangingTheSettings)
     SetRegistryValue("SystemDir", env.Root().toStdString() + "/elsewhere", 0);
     EXPECT_EQ(1, Ctl({"users"}).status);
     EXPECT_EQ("3\t花子\n5\t山田\n", Ctl({"--data", system, "users"}).out);
-    EXPECT_EQ(env.Root().toStdString() + "/elsewhere", ReadSetting(0, "SystemDir"));
+    EXPECT_EQ(env.Root().toStdString() + "/elsewhere", ReadSetting(SettingsScope::Machine, "SystemDir"));
     EXPECT_EQ(1, Ctl({"--data", env.Root().toStdString() + "/nowhere", "users"}).status);
 }

@@ -58,7 +58,7 @@ int main(int argc, char **argv)
 #if WELLOG_DATAGEN_WITH_CORE
     // The category lists come from the staged food catalogue, built the way the program
     // rebuilds them after the catalogue changed.
-    SetRegistryValue("SystemDir", outDir.toStdString(), 0);
+    SetSettingsValue(SettingsScope::Machine, "SystemDir", outDir.toStdString());
     if (!RebuildCategoryLists())
         return Fail({"the category lists cannot be built from the staged food catalogue"});
     const StagingResult user = WriteSampleUser(outDir, QDir(outDir).filePath(QStringLiteral("user")));

@@ -341,7 +341,7 @@ StagingResult WriteSampleUser(const QString &programDir, const QString &userDir)
 {
     StagingResult result;
     // The rules read the staged reference tables and catalogues as the system folder.
-    SetRegistryValue("SystemDir", programDir.toStdString(), 0);
+    SetSettingsValue(SettingsScope::Machine, "SystemDir", programDir.toStdString());
 
     std::map<std::string, FoodEntry> foods;
     const auto foodBlock = AllocDbfRecordMem(FoodTableName());

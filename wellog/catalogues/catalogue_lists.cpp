@@ -43,8 +43,6 @@ std::string HistoryKey(int slot)
     return "RYOURI_SEARCH_KEY" + std::to_string(slot);
 }
 
-constexpr int kUserScope = 1;
-
 } // namespace
 
 std::string CategoryListName(int kind)
@@ -137,7 +135,7 @@ std::vector<std::string> ReadKeywordHistory()
     std::vector<std::string> history(kKeywordHistorySlots);
     for (int slot = 1; slot <= kKeywordHistorySlots; ++slot) {
         std::string value;
-        if (GetRegistryValue(HistoryKey(slot), value, kUserScope) == 1)
+        if (GetSettingsValue(SettingsScope::User, HistoryKey(slot), value) == 1)
             history[std::size_t(slot - 1)] = value;
     }
     return history;
@@ -161,6 +159,6 @@ void UpdateKeywordHistory(const std::string &keyword)
         if (value.empty())
             RemoveSettingsValue(SettingsScope::User, HistoryKey(slot));
         else
-            SetRegistryValue(HistoryKey(slot), value, kUserScope);
+            SetSettingsValue(SettingsScope::User, HistoryKey(slot), value);
     }
 }

@@ -156,7 +156,7 @@ void FoodSearchDialog::ChooseKind(int kind, bool search)
         const QSignalBlocker blocker(m_kindButtons[kind]);
         m_kindButtons[kind]->setChecked(true);
     }
-    SetRegistryValue("RYOURI_SEARCH_KUBUN", std::to_string(kind), 1);
+    SetSettingsValue(SettingsScope::User, "RYOURI_SEARCH_KUBUN", std::to_string(kind));
     for (int level = 0; level < 3; ++level)
         ResetBox(level);
     FillBox(0, FirstLevelValues(m_lists[kind]));

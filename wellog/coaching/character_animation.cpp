@@ -132,14 +132,14 @@ QPoint CharacterPosition(int x, int y, QSize screen)
 
 QPoint StoredCharacterPosition(QSize screen)
 {
-    return CharacterPosition(ReadSettingInt(1, "POCO X", screen.width() - 220), ReadSettingInt(1, "POCO Y", 20),
+    return CharacterPosition(ReadSettingInt(SettingsScope::User, "POCO X", screen.width() - 220), ReadSettingInt(SettingsScope::User, "POCO Y", 20),
                              screen);
 }
 
 void StoreCharacterPosition(QPoint topLeft)
 {
-    SetRegistryValue("POCO X", std::to_string(topLeft.x()), 1);
-    SetRegistryValue("POCO Y", std::to_string(topLeft.y()), 1);
+    SetSettingsValue(SettingsScope::User, "POCO X", std::to_string(topLeft.x()));
+    SetSettingsValue(SettingsScope::User, "POCO Y", std::to_string(topLeft.y()));
 }
 
 int CharacterOpacity(bool pointerInside, int transparencyLevel)
@@ -149,7 +149,7 @@ int CharacterOpacity(bool pointerInside, int transparencyLevel)
 
 int TransparencyLevelSetting()
 {
-    return std::clamp(ReadSettingInt(1, "POCOTRANS", 0), 0, 4);
+    return std::clamp(ReadSettingInt(SettingsScope::User, "POCOTRANS", 0), 0, 4);
 }
 
 bool PointerInsideCharacter(QPoint relative, QSize window)

@@ -120,7 +120,7 @@ CharacterWindow::CharacterWindow(QWidget *owner)
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setGeometry(kFrame + 279, kFrame + 323, 19, 19);
     connect(m_close, &BmpButton::clicked, this, [this] {
-        SetRegistryValue("POCOPOCO", "0", 1);
+        SetSettingsValue(SettingsScope::User, "POCOPOCO", "0");
         hide();
         deleteLater();
     });

@@ -172,7 +172,7 @@ QString ShowOnePointAdvice()
         return {};
     std::string stored;
     int i = 0;
-    if (GetRegistryValue("ADVICE", stored, 1) == 1) {
+    if (GetSettingsValue(SettingsScope::User, "ADVICE", stored) == 1) {
         bool ok = false;
         i = QString::fromStdString(stored).trimmed().toInt(&ok);
         if (!ok)
@@ -180,6 +180,6 @@ QString ShowOnePointAdvice()
     }
     if (i < 0 || i >= int(tips.size()))
         i = 0;
-    SetRegistryValue("ADVICE", std::to_string(i + 1), 1);
+    SetSettingsValue(SettingsScope::User, "ADVICE", std::to_string(i + 1));
     return FromCp932(std::string_view(tips[std::size_t(i)].constData(), std::size_t(tips[std::size_t(i)].size())));
 }

@@ -81,6 +81,6 @@ void TransparencyDialog::Apply()
                                  .toStdString();
     if (!AskOwner(m_owner, text, "確認"))
         return;
-    SetRegistryValue("POCOTRANS", std::to_string(Level()), 1);
+    SetSettingsValue(SettingsScope::User, "POCOTRANS", std::to_string(Level()));
     done(1);
 }

@@ -46,7 +46,7 @@ const char *const kNeedUserText = "ユーザーを開くか、新規作成して
 
 void StoreSetting(const char *name, int value)
 {
-    SetRegistryValue(name, std::to_string(value), 1);
+    SetSettingsValue(SettingsScope::User, name, std::to_string(value));
 }
 
 std::string KeyOfDate(const QDate &date)
@@ -89,7 +89,7 @@ public:
     void done(int result) override
     {
         if (m_noMore->isChecked())
-            SetRegistryValue("GUIDE", "1", 1);
+            SetSettingsValue(SettingsScope::User, "GUIDE", "1");
         QDialog::done(result);
     }
 
@@ -346,7 +346,7 @@ void DiaryWindow::paintEvent(QPaintEvent *)
             if (Diary().IsOpen()) {
                 StartTitleScroll(3);
                 ComputeGoalStep(Diary().Header(), Diary().Days(), CurrentProgress());
-                if (ReadSettingInt(1, "POCOPOCO", 0) != 0 && !m_character) {
+                if (ReadSettingInt(SettingsScope::User, "POCOPOCO", 0) != 0 && !m_character) {
                     CreateCharacterWindow();
                     NotifyCharacter();
                     ProgressCheck();
@@ -572,9 +572,9 @@ void DiaryWindow::SetUpControls()
 {
     const bool records = Diary().DayCount() > 0;
     m_choices = DiaryChoices();
-    m_choices.chartKind = ChartKind(std::clamp(ReadSettingInt(1, "ANALYZE1", 0), int(kChartReport), int(kChartBmi)));
+    m_choices.chartKind = ChartKind(std::clamp(ReadSettingInt(SettingsScope::User, "ANALYZE1", 0), int(kChartReport), int(kChartBmi)));
     m_combos[kChartCombo]->setCurrentIndex(m_choices.chartKind);
-    const int periodKind = std::clamp(ReadSettingInt(1, "ANALYZE2", 0), 0, 3);
+    const int periodKind = std::clamp(ReadSettingInt(SettingsScope::User, "ANALYZE2", 0), 0, 3);
     m_combos[kPeriodCombo]->setCurrentIndex(periodKind);
     m_combos[kPeriodPicker]->clear();
     m_combos[kSpanCombo]->clear();
@@ -584,9 +584,9 @@ void DiaryWindow::SetUpControls()
     if (!records)
         m_choices.periodKind = AnalysisPeriod(periodKind);
 
-    const int savedSpan = ReadSettingInt(1, "LINEGRAPH3", 99);
-    const int item1 = ReadSettingInt(1, "LINEGRAPH1", 0);
-    const int item2 = ReadSettingInt(1, "LINEGRAPH2", 0);
+    const int savedSpan = ReadSettingInt(SettingsScope::User, "LINEGRAPH3", 99);
+    const int item1 = ReadSettingInt(SettingsScope::User, "LINEGRAPH1", 0);
+    const int item2 = ReadSettingInt(SettingsScope::User, "LINEGRAPH2", 0);
     FillGraphItemCombos();
     if (records) {
         for (auto [id, item] : {std::pair{int(kGraph1), item1}, std::pair{int(kGraph2), item2}}) {
@@ -874,7 +874,7 @@ void DiaryWindow::NewUserCommand()
         StartTitleScroll(1);
         if (!m_character) {
             CreateCharacterWindow();
-            SetRegistryValue("POCOPOCO", "1", 1);
+            SetSettingsValue(SettingsScope::User, "POCOPOCO", "1");
         }
         NotifyCharacter();
         ProgressCheck();
@@ -974,16 +974,16 @@ void DiaryWindow::ToggleCharacterWindow()
     if (!m_character) {
         CreateCharacterWindow();
         if (m_character)
-            SetRegistryValue("POCOPOCO", "1", 1);
+            SetSettingsValue(SettingsScope::User, "POCOPOCO", "1");
     } else {
         CloseCharacterWindow();
-        SetRegistryValue("POCOPOCO", "0", 1);
+        SetSettingsValue(SettingsScope::User, "POCOPOCO", "0");
     }
 }
 
 void DiaryWindow::ShowGuideIfWanted()
 {
-    if (ReadSettingInt(1, "GUIDE", 0) != 0)
+    if (ReadSettingInt(SettingsScope::User, "GUIDE", 0) != 0)
         return;
     QTimer::singleShot(0, this, [this] {
         if (m_guide || !isVisible())

@@ -196,7 +196,7 @@ int CountedStepsKcal(std::int32_t steps, double weight, bool systemCheck2)
 
 bool StepsCountAsExercise()
 {
-    return ReadSettingInt(0, "SystemCheck2", 0) != 0;
+    return ReadSettingInt(SettingsScope::Machine, "SystemCheck2", 0) != 0;
 }
 
 int DishKcal(long catalogueKcal, double servings)

@@ -245,7 +245,7 @@ DayRecordDialog::DayRecordDialog(QWidget *parent, std::intptr_t param)
 
     // Opening: the edited day is cleared, the meal tab chosen and breakfast comes first.
     Diary().EditedDay() = DayRecord{};
-    SetRegistryValue("COOKKUBUN", "0", 1);
+    SetSettingsValue(SettingsScope::User, "COOKKUBUN", "0");
 
     QDate date;
     const auto &days = Diary().Days();
@@ -987,7 +987,7 @@ void DayRecordDialog::MoveToDate(int ordinal)
         CheckDayMeasures(probe.weight, probe.body_fat, probe.temperature, WeightRule::Required) == MeasureProblem::None;
     if (complete && !empty) {
         StoreEditedDay();
-        SetRegistryValue("COOKKUBUN", "0", 1);
+        SetSettingsValue(SettingsScope::User, "COOKKUBUN", "0");
         if (Host().daysChanged)
             Host().daysChanged();
     } else if (!empty && !Validate(WeightRule::Optional)) {

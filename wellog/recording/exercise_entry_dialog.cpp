@@ -119,7 +119,7 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
 
     // Starting values.
     m_updating = true;
-    const bool linked = ReadSettingInt(1, "SPORTS INPUT KUBUN2", 1) != 0;
+    const bool linked = ReadSettingInt(SettingsScope::User, "SPORTS INPUT KUBUN2", 1) != 0;
     if (m_amend >= 0) {
         if (m_name)
             m_name->setText(FieldText(item.name));
@@ -148,7 +148,7 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
             compute = item.manual_kcal == 0;
         } else {
             std::string remembered;
-            const bool byHand = GetRegistryValue("SPORTS INPUT KUBUN1", remembered, 1) && remembered != "0";
+            const bool byHand = GetSettingsValue(SettingsScope::User, "SPORTS INPUT KUBUN1", remembered) && remembered != "0";
             compute = !byHand && m_rmr > 0;
         }
         m_compute->setEnabled(m_rmr != 0.0);
@@ -282,8 +282,8 @@ void ExerciseEntryDialog::Enter()
         return;
     }
     if (!m_handWritten && m_rmr > 0)
-        SetRegistryValue("SPORTS INPUT KUBUN1", Computing() ? "0" : "1", 1);
-    SetRegistryValue("SPORTS INPUT KUBUN2", m_link->isChecked() ? "1" : "0", 1);
+        SetSettingsValue(SettingsScope::User, "SPORTS INPUT KUBUN1", Computing() ? "0" : "1");
+    SetSettingsValue(SettingsScope::User, "SPORTS INPUT KUBUN2", m_link->isChecked() ? "1" : "0");
     done(1);
 }
 

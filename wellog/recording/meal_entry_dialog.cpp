@@ -33,7 +33,7 @@ std::string CookTimeName(int category)
 
 int RememberedTime(int category)
 {
-    return ReadSettingInt(1, CookTimeName(category), DefaultMealTime(category));
+    return ReadSettingInt(SettingsScope::User, CookTimeName(category), DefaultMealTime(category));
 }
 
 // The first bytes of a CP932 text, never cutting a character in two.
@@ -169,8 +169,8 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         m_memo->setText(FieldText(m_item.memo));
     } else {
         // A new item starts at the category's remembered time, or at 7:00 when there is none.
-        category = std::clamp(ReadSettingInt(1, "COOKKUBUN", 0), 0, 3);
-        time = ReadSettingInt(1, CookTimeName(category), DefaultMealTime(0));
+        category = std::clamp(ReadSettingInt(SettingsScope::User, "COOKKUBUN", 0), 0, 3);
+        time = ReadSettingInt(SettingsScope::User, CookTimeName(category), DefaultMealTime(0));
     }
     m_updating = true;
     m_category->setCurrentIndex(category);
@@ -326,8 +326,8 @@ void MealEntryDialog::Enter()
         done(0);
         return;
     }
-    SetRegistryValue(CookTimeName(item.category), std::to_string(item.time_min), 1);
-    SetRegistryValue("COOKKUBUN", std::to_string(item.category), 1);
+    SetSettingsValue(SettingsScope::User, CookTimeName(item.category), std::to_string(item.time_min));
+    SetSettingsValue(SettingsScope::User, "COOKKUBUN", std::to_string(item.category));
     done(1);
 }
 

@@ -50,14 +50,14 @@ CopySelection ReadCopySelection()
 {
     CopySelection selection{};
     for (RecordItem item : kRecordItems)
-        selection[CopyIndex(item)] = ReadSetting(1, CopyItemSettingName(item)) == "1";
+        selection[CopyIndex(item)] = ReadSetting(SettingsScope::User, CopyItemSettingName(item)) == "1";
     return selection;
 }
 
 void WriteCopySelection(const CopySelection &selection)
 {
     for (RecordItem item : kRecordItems)
-        SetRegistryValue(CopyItemSettingName(item), Chosen(selection, item) ? "1" : "0", 1);
+        SetSettingsValue(SettingsScope::User, CopyItemSettingName(item), Chosen(selection, item) ? "1" : "0");
 }
 
 CopySelection AllowedCopySelection(const CopySelection &selection, const DiaryHeader &header)

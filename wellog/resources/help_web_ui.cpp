@@ -112,10 +112,10 @@ void SetUrlOpener(UrlOpener opener)
 
 QString HomePageAddress()
 {
-    return QString::fromStdString(ReadSetting(0, "WebHomePage", "https://www.fennelsoft.example/"));
+    return QString::fromStdString(ReadSetting(SettingsScope::Machine, "WebHomePage", "https://www.fennelsoft.example/"));
 }
 
 QString DownloadPageAddress()
 {
-    return QString::fromStdString(ReadSetting(0, "WebDownloadPage", "https://www.fennelsoft.example/download/"));
+    return QString::fromStdString(ReadSetting(SettingsScope::Machine, "WebDownloadPage", "https://www.fennelsoft.example/download/"));
 }

@@ -84,6 +84,6 @@ bool IsReservedPaletteEntry(int index)
 
 int ThemeSetting()
 {
-    const int theme = ReadSettingInt(1, "SYSCOLOR", kDefaultTheme);
+    const int theme = ReadSettingInt(SettingsScope::User, "SYSCOLOR", kDefaultTheme);
     return theme >= 0 && theme < kThemeCount ? theme : kDefaultTheme;
 }

@@ -11,18 +11,18 @@ namespace {
 
 int ReadInt(const char *name, int fallback)
 {
-    return ReadSettingInt(1, name, fallback);
+    return ReadSettingInt(SettingsScope::User, name, fallback);
 }
 
 bool HasValue(const char *name)
 {
     std::string value;
-    return GetRegistryValue(name, value, 1) != 0;
+    return GetSettingsValue(SettingsScope::User, name, value) != 0;
 }
 
 void StoreInt(const char *name, int value)
 {
-    SetRegistryValue(name, std::to_string(value), 1);
+    SetSettingsValue(SettingsScope::User, name, std::to_string(value));
 }
 
 // Far enough for any desktop, near enough that right and bottom edges never overflow.
@@ -96,14 +96,14 @@ QSize MinimumFrameSize(int listBaseWidth)
 bool ToolbarSetting()
 {
     std::string value;
-    return !(GetRegistryValue("Toolbar", value, 1) && std::atoi(value.c_str()) == 0);
+    return !(GetSettingsValue(SettingsScope::User, "Toolbar", value) && std::atoi(value.c_str()) == 0);
 }
 
 bool ToggleToolbarSetting()
 {
     std::string value;
-    const bool show = GetRegistryValue("Toolbar", value, 1) && std::atoi(value.c_str()) != 1;
-    SetRegistryValue("Toolbar", show ? "1" : "0", 1);
+    const bool show = GetSettingsValue(SettingsScope::User, "Toolbar", value) && std::atoi(value.c_str()) != 1;
+    SetSettingsValue(SettingsScope::User, "Toolbar", show ? "1" : "0");
     return show;
 }
 

@@ -70,7 +70,7 @@ void ShowNoRights(Owner *owner)
                        "「%2」ﾌｫﾙﾀﾞのｾｷｭﾘﾃｨをﾌﾙｺﾝﾄﾛｰﾙに設定してもらってください。\n\n"
                        "または、Wellogが正常にセットアップされていない可能性があります。\n"
                        "再度、Wellogをセットアップして見て下さい。")
-            .arg(QString::fromStdString(AccountName()), QString::fromStdString(ReadSetting(0, "SystemDir")));
+            .arg(QString::fromStdString(AccountName()), QString::fromStdString(ReadSetting(SettingsScope::Machine, "SystemDir")));
     ShowOwnerMessage(owner, text.toStdString(), kCannotStartCaption, MsgIcon::Information);
 }
 
@@ -94,7 +94,7 @@ SystemFolderLock::Result SystemFolderLock::Take()
 
 int StartupCheck(Owner *owner, SystemFolderLock *lock)
 {
-    const std::string folder = ReadSetting(0, "SystemDir");
+    const std::string folder = ReadSetting(SettingsScope::Machine, "SystemDir");
     // The folder is looked at, never made: a start on a missing folder must leave nothing behind.
     if (folder.empty() || !QFileInfo(ResolvePath(folder)).isDir()) {
         const QString text = QStringLiteral("データフォルダの「%1」ﾌｫﾙﾀﾞが見つからないため、Wellogを起動できません。\n"
@@ -158,12 +158,12 @@ StartupChoice ChooseStartupUser()
     const auto users = ReadUserTable();
     std::string name;
     std::optional<std::string> remembered;
-    if (GetRegistryValue("UserName", name, 1))
+    if (GetSettingsValue(SettingsScope::User, "UserName", name))
         remembered = name;
     return ChooseStartupUser(users.value_or(std::vector<UserEntry>{}), remembered, ProgramSwitches().ReopenLastUser());
 }
 
 void StoreOpenUserName(bool userOpen, const std::string &nameUtf8)
 {
-    SetRegistryValue("UserName", userOpen ? nameUtf8 : std::string(), 1);
+    SetSettingsValue(SettingsScope::User, "UserName", userOpen ? nameUtf8 : std::string());
 }

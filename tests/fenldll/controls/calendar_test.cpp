@@ -191,9 +191,9 @@ TEST_F(CalendarTest, MonthViewOpensWhereItWasOrAt50And50)
         bar.MonthView()->move(120, 90);
     }
     // The position and the open state outlive the date bar.
-    EXPECT_EQ(ReadSetting(1, "MonthlyCalendar X"), "120");
-    EXPECT_EQ(ReadSetting(1, "MonthlyCalendar Y"), "90");
-    EXPECT_EQ(ReadSetting(1, "MonthlyCalendar OpenFlg"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "MonthlyCalendar X"), "120");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "MonthlyCalendar Y"), "90");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "MonthlyCalendar OpenFlg"), "1");
     WLCalendar again(nullptr, QDate(2007, 5, 1));
     again.show();
     ASSERT_TRUE(again.IsMonthViewOpen());

@@ -19,9 +19,9 @@ TEST(Settings, ScopesAreKeptApart)
     // Every nonzero scope is the per-user scope.
     EXPECT_EQ(1, GetRegistryValue("ANALYZE1", value, 7));
     EXPECT_EQ("2", value);
-    EXPECT_EQ("fallback", ReadSetting(1, "missing", "fallback"));
-    EXPECT_EQ(42, ReadSettingInt(1, "missing", 42));
-    EXPECT_EQ(2, ReadSettingInt(1, "ANALYZE1", 42));
+    EXPECT_EQ("fallback", ReadSetting(SettingsScope::User, "missing", "fallback"));
+    EXPECT_EQ(42, ReadSettingInt(SettingsScope::User, "missing", 42));
+    EXPECT_EQ(2, ReadSettingInt(SettingsScope::User, "ANALYZE1", 42));
 }
 
 TEST(Settings, EmptyNamesAndLongValues)
@@ -41,7 +41,7 @@ TEST(Settings, EmptyNamesAndLongValues)
     EXPECT_EQ(255u, value.size());
     EXPECT_EQ(long_text.substr(0, 255), value);
     EXPECT_EQ(1, SetRegistryValue("WindowSize PosX", "120", 1));
-    EXPECT_EQ("120", ReadSetting(1, "WindowSize PosX"));
+    EXPECT_EQ("120", ReadSetting(SettingsScope::User, "WindowSize PosX"));
 }
 
 TEST(Settings, UnwritableMachineStoreReportsFailure)

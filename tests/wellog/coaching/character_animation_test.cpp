@@ -108,8 +108,8 @@ TEST(CharacterPlacement, StoredPositionAndDefaults)
     SetRegistryValue("POCO Y", "300", 1);
     EXPECT_EQ(StoredCharacterPosition(screen), QPoint(804, 20));
     StoreCharacterPosition({40, 50});
-    EXPECT_EQ(ReadSetting(1, "POCO X"), "40");
-    EXPECT_EQ(ReadSetting(1, "POCO Y"), "50");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCO X"), "40");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCO Y"), "50");
     EXPECT_EQ(StoredCharacterPosition(screen), QPoint(40, 50));
 }
 

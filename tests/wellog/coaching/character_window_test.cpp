@@ -105,8 +105,8 @@ TEST_F(CharacterWindowTest, PlacementFromTheSettingsAndStoredOnClosing)
     EXPECT_EQ(window->pos(), QPoint(ScreenSize().width() - 220, 20));
     window->move(100, 120);
     window.reset();
-    EXPECT_EQ(ReadSetting(1, "POCO X"), "100");
-    EXPECT_EQ(ReadSetting(1, "POCO Y"), "120");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCO X"), "100");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCO Y"), "120");
     window = MakeWindow();
     EXPECT_EQ(window->pos(), QPoint(100, 120));
 }
@@ -308,12 +308,12 @@ TEST_F(CharacterWindowTest, TransparencyDialogScrollsAndStoresOnlyWhenConfirmed)
         EXPECT_EQ(d.Preview()->Text(), QStringLiteral("IDB_USAGI_TRANS2"));
         d.ApplyButton()->click();  // answered no: nothing stored, the dialog stays
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ReadSetting(1, "POCOTRANS"), "3");
+        EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOTRANS"), "3");
         d.ApplyButton()->click();
         return -1;
     });
     EXPECT_EQ(CreateModalDialog(&owner, QStringLiteral("IDD_SET_POCO")), 1);
-    EXPECT_EQ(ReadSetting(1, "POCOTRANS"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOTRANS"), "1");
     EXPECT_TRUE(m_owner.AllAnswered());
 
     SetDialogHandler(QStringLiteral("IDD_SET_POCO"), [&](QDialog &dialog) {
@@ -324,7 +324,7 @@ TEST_F(CharacterWindowTest, TransparencyDialogScrollsAndStoresOnlyWhenConfirmed)
         return -1;
     });
     EXPECT_EQ(CreateModalDialog(&owner, QStringLiteral("IDD_SET_POCO")), 0);
-    EXPECT_EQ(ReadSetting(1, "POCOTRANS"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOTRANS"), "1");
 }
 
 // ---------------------------------------------------------------- with the diary window
@@ -379,7 +379,7 @@ TEST_F(CharacterWithDiaryTest, ClosedCharacterStaysHiddenAtTheNextStart)
     QTest::mouseClick(character->CloseButton(), Qt::LeftButton, {}, QPoint(9, 9));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(diary->CharacterWindow(), nullptr);
-    EXPECT_EQ(ReadSetting(1, "POCOPOCO"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOPOCO"), "0");
     diary.reset();
     Diary().Reset();
 
@@ -389,10 +389,10 @@ TEST_F(CharacterWithDiaryTest, ClosedCharacterStaysHiddenAtTheNextStart)
     diary->ToggleCharacterWindow();
     ASSERT_TRUE(diary->CharacterWindow());
     EXPECT_EQ(diary->CharacterWindow()->objectName(), QStringLiteral("POCOPOCO"));
-    EXPECT_EQ(ReadSetting(1, "POCOPOCO"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOPOCO"), "1");
     diary->ToggleCharacterWindow();
     EXPECT_EQ(diary->CharacterWindow(), nullptr);
-    EXPECT_EQ(ReadSetting(1, "POCOPOCO"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "POCOPOCO"), "0");
 }
 
 // Not a check: a picture of the sample user's diary window with the character beside it.

@@ -107,7 +107,7 @@ TEST(Evaluation, OnePointAdviceRotatesThroughTheFileAcrossRuns)
     for (int i = 0; i < 4; ++i)
         shown << ShowOnePointAdvice();
     EXPECT_EQ((QStringList{"一つ目", "二つ目", "三つ目", "一つ目"}), shown);
-    EXPECT_EQ("1", ReadSetting(1, "ADVICE"));
+    EXPECT_EQ("1", ReadSetting(SettingsScope::User, "ADVICE"));
     SetRegistryValue("ADVICE", "17", 1);  // not a tip: the rotation starts again
     EXPECT_EQ(QStringLiteral("一つ目"), ShowOnePointAdvice());
     SetRegistryValue("ADVICE", "two", 1);

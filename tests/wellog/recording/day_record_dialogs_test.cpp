@@ -378,7 +378,7 @@ TEST_F(RecordingDialogs, MovingTheDateStoresAGoodDayDropsAnEmptyOneAndStopsAtABa
     ASSERT_EQ(Diary().Days().size(), 3u);
     EXPECT_EQ(Diary().Days()[1].DateKey(), "20261212");
     EXPECT_EQ(daysChanged, 1);
-    EXPECT_EQ(ReadSetting(1, "COOKKUBUN"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "COOKKUBUN"), "0");
 
     // Going back shows the stored day; the empty day of 12/13 is left as it was.
     spin->setValue(start + 2);
@@ -646,9 +646,9 @@ TEST_F(RecordingDialogs, TheCopyDialogGreysTheItemsThatAreSwitchedOff)
     auto day = Open(1);
     Click(*day, "IDB_EDIT_COPY");
     // The greyed items are written as not chosen, and the block leaves them out.
-    EXPECT_EQ(ReadSetting(1, "COPYITEM3"), "0");
-    EXPECT_EQ(ReadSetting(1, "COPYITEM7"), "0");
-    EXPECT_EQ(ReadSetting(1, "COPYITEM8"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "COPYITEM3"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "COPYITEM7"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "COPYITEM8"), "1");
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("体重(kg)\t61.0\r\n体脂肪率(%)\t")));
     EXPECT_FALSE(text.contains(QStringLiteral("体温")));
@@ -662,7 +662,7 @@ TEST_F(RecordingDialogs, TheCopyDialogGreysTheItemsThatAreSwitchedOff)
         return d.result();
     });
     Click(*day, "IDB_EDIT_COPY");
-    EXPECT_EQ(ReadSetting(1, "COPYITEM1"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "COPYITEM1"), "1");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
 }
 
@@ -845,8 +845,8 @@ TEST_F(RecordingDialogs, ExerciseTimesFollowTheLinkAndAnEndBeforeTheStartIsRefus
     EXPECT_EQ(walk.end_min, 450);
     EXPECT_EQ(walk.duration_min, 60);
     EXPECT_EQ(walk.manual_kcal, 0);
-    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN1"), "0");
-    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN2"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "SPORTS INPUT KUBUN1"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "SPORTS INPUT KUBUN2"), "0");
 
     // An exercise without an RMR value is typed by hand and does not change the remembered mode.
     ASSERT_TRUE(SelectExerciseByCode("2"));
@@ -858,7 +858,7 @@ TEST_F(RecordingDialogs, ExerciseTimesFollowTheLinkAndAnEndBeforeTheStartIsRefus
     EXPECT_EQ(day->EditedDay().ExerciseCount(), 2);
     EXPECT_EQ(day->EditedDay().exercises[0].kcal, 55);  // 6:00 comes before 7:00
     EXPECT_EQ(day->EditedDay().exercises[0].manual_kcal, 1);
-    EXPECT_EQ(ReadSetting(1, "SPORTS INPUT KUBUN1"), "0");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "SPORTS INPUT KUBUN1"), "0");
     EXPECT_EQ(day->List()->count(), 3);
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 std::string Setting(const char *name)
 {
-    return ReadSetting(1, name, "(absent)");
+    return ReadSetting(SettingsScope::User, name, "(absent)");
 }
 
 TEST(FramePlacement, StoredAndRestored)

@@ -78,7 +78,7 @@ TEST_F(DiaryWindowTest, WeekPickerOfWednesday7February2007)
     EXPECT_TRUE(C(102)->isEnabled());
     EXPECT_EQ(Texts(C(102)), (QStringList{"07/01/28～", "07/02/04～", "07/02/11～"}));
     EXPECT_EQ(C(102)->currentText(), QStringLiteral("07/02/04～"));
-    EXPECT_EQ(ReadSetting(1, "ANALYZE2"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "ANALYZE2"), "1");
 
     // Moving to another week moves the picker with it.
     under.window->CalendarNavigate(CalendarRequest::NextRecord, 0);
@@ -113,8 +113,8 @@ TEST_F(DiaryWindowTest, GraphItemCombosNeverOfferTheSameItem)
     Choose(C(201), QStringLiteral("体脂肪率"));
     EXPECT_EQ(C(200)->findText(QStringLiteral("体脂肪率")), -1);
     EXPECT_EQ(C(200)->currentText(), QStringLiteral("体　　重"));
-    EXPECT_EQ(ReadSetting(1, "LINEGRAPH1"), "1");
-    EXPECT_EQ(ReadSetting(1, "LINEGRAPH2"), "2");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "LINEGRAPH1"), "1");
+    EXPECT_EQ(ReadSetting(SettingsScope::User, "LINEGRAPH2"), "2");
 
     Choose(C(200), QStringLiteral("-未設定-"));
     Choose(C(201), QStringLiteral("-未設定-"));
