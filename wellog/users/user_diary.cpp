@@ -137,7 +137,9 @@ std::optional<QByteArray> ReadSystemFile(std::string_view name)
 
 std::string KeepOriginalBeside(std::string_view name, std::string_view suffix)
 {
-    const QString source = SystemPath(name);
+    const auto original = ReadSystemFile(name);
+    if (!original)
+        return {};
     for (int n = 1; n < 1000; ++n) {
         std::string copy = std::string(name) + "." + std::string(suffix);
         if (n > 1)
@@ -145,7 +147,7 @@ std::string KeepOriginalBeside(std::string_view name, std::string_view suffix)
         const QString path = SystemPath(copy);
         if (QFileInfo::exists(path))
             continue;
-        return QFile::copy(source, path) ? copy : std::string();
+        return WriteFileAtomically(path, *original).Ok() ? copy : std::string();
     }
     return {};
 }
