@@ -48,6 +48,12 @@ DayRecordHost &Host()
     return host;
 }
 
+BlogCopyHandler &BlogCopy()
+{
+    static BlogCopyHandler handler;
+    return handler;
+}
+
 const char kPlaceholder[] = "◇◇◇日記を書込めます 〆(．．)ﾒﾓﾒﾓ ◇◇◇";
 const char kCaption[] = "一日の記録";
 constexpr int kDiaryBytes = 1000;
@@ -219,6 +225,11 @@ void SetDayRecordHost(DayRecordHost host)
     Host() = std::move(host);
 }
 
+void SetBlogCopyHandler(BlogCopyHandler handler)
+{
+    BlogCopy() = std::move(handler);
+}
+
 void RegisterRecordingDialogs()
 {
     RegisterDialog(dialog_name::IDD_EDIT,
@@ -269,8 +280,12 @@ DayRecordDialog::DayRecordDialog(QWidget *parent, std::intptr_t param)
     CloseIme(m_weight);
     ShowMascot(1);
     if (blogOnly) {
-        // The blog copy of the day is made by the output functions; the dialog itself is not used.
-        QTimer::singleShot(0, this, [this] { done(0); });
+        // The day is copied for the blog and the dialog closes without being used.
+        QTimer::singleShot(0, this, [this] {
+            if (BlogCopy())
+                BlogCopy()(*this);
+            done(0);
+        });
     }
 }
 
@@ -304,6 +319,41 @@ QString DayRecordDialog::TotalsText() const
 QString DayRecordDialog::MascotPicture() const
 {
     return m_mascot->Text();
+}
+
+QString DayRecordDialog::WeightText() const
+{
+    return m_weight->text();
+}
+
+QString DayRecordDialog::BodyFatText() const
+{
+    return m_bodyFat->text();
+}
+
+QString DayRecordDialog::TemperatureText() const
+{
+    return m_temperature->text();
+}
+
+QString DayRecordDialog::StepsText() const
+{
+    return m_steps->text();
+}
+
+int DayRecordDialog::ConditionIndex() const
+{
+    return std::max(m_condition->currentIndex(), 0);
+}
+
+int DayRecordDialog::SleepMinutes() const
+{
+    return m_sleep->Minutes();
+}
+
+QString DayRecordDialog::DiaryText() const
+{
+    return m_diary->toPlainText();
 }
 
 void DayRecordDialog::Build()
@@ -529,7 +579,10 @@ void DayRecordDialog::BuildCommandColumn(QHBoxLayout *top)
     const Command commands[] = {
         {"まとめてコピー", "IDB_EDIT_COPY", [this] { CopyDay(); }},
         {"まとめて貼付け", "IDB_EDIT_PASTE", [this] { PasteDay(); }},
-        {"ブログコピー", "IDB_EDIT_BROGCOPY", [] {}},
+        {"ブログコピー", "IDB_EDIT_BROGCOPY", [this] {
+             if (BlogCopy())
+                 BlogCopy()(*this);
+         }},
         {"登録", "IDB_EDIT_REC", [this] { Register(false); }},
         {"登録して評価を見る", "IDB_EDIT_REC2", [this] { Register(true); }},
         {"ｷｬﾝｾﾙ", "IDB_EDIT_CANCEL", [this] { reject(); }},
@@ -545,7 +598,7 @@ void DayRecordDialog::BuildCommandColumn(QHBoxLayout *top)
         connect(button, &QPushButton::clicked, this, command.run);
         right->addWidget(button, 0, Qt::AlignHCenter);
         if (QLatin1String(command.picture) == QLatin1String("IDB_EDIT_BROGCOPY"))
-            button->setEnabled(false);  // the blog copy belongs to the output functions
+            button->setEnabled(bool(BlogCopy()));
     }
     right->addStretch(1);
 }

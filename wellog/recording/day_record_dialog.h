@@ -35,6 +35,12 @@ struct DayRecordHost
 };
 void SetDayRecordHost(DayRecordHost host);
 
+class DayRecordDialog;
+// The blog copy of the day ("ブログコピー" and the blog-only opening), installed by the
+// output functions: 1 when copied. Without one the button is unavailable.
+using BlogCopyHandler = std::function<int(DayRecordDialog &dialog)>;
+void SetBlogCopyHandler(BlogCopyHandler handler);
+
 // Registers "IDD_EDIT" and the meal, exercise and copy dialogs it opens.
 void RegisterRecordingDialogs();
 
@@ -65,6 +71,14 @@ public:
     QTabBar *Tabs() const { return m_tabs; }
     QSpinBox *DateSpin() const { return m_dateSpin; }
     QString MascotPicture() const;
+    // The fields as they show now (typed, not yet stored), for the blog copy.
+    QString WeightText() const;
+    QString BodyFatText() const;
+    QString TemperatureText() const;
+    QString StepsText() const;
+    int ConditionIndex() const;
+    int SleepMinutes() const;
+    QString DiaryText() const;
 
     // The item commands of the current tab, as the buttons run them.
     void EnterItems();

@@ -7,6 +7,7 @@
 namespace dialog_name {
 inline constexpr QLatin1String IDD_ABOUTBOX{"IDD_ABOUTBOX"};
 inline constexpr QLatin1String IDD_CHECK_PASSWORD{"IDD_CHECK_PASSWORD"};
+inline constexpr QLatin1String IDD_COPY_BROG{"IDD_COPY_BROG"};
 inline constexpr QLatin1String IDD_COPY_EDIT{"IDD_COPY_EDIT"};
 inline constexpr QLatin1String IDD_CORRECTION_TARGET{"IDD_CORRECTION_TARGET"};
 inline constexpr QLatin1String IDD_CORRECTION_TARGET2{"IDD_CORRECTION_TARGET2"};

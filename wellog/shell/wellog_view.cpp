@@ -19,6 +19,7 @@
 #include "wellog/coaching/coaching_dialogs_ui.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
+#include "wellog/output/blog_copy_dialog.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/resources/commands.h"
 #include "wellog/resources/help_web_ui.h"
@@ -60,6 +61,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterCharacterWindows(owner);
     RegisterCatalogueDialogs();
     RegisterRecordingDialogs();
+    RegisterBlogCopyDialog();
     RegisterUserDialogs(owner);
     RegisterCoachingDialogs();
 
