@@ -33,6 +33,14 @@ struct PanelText
 };
 using PanelTextLog = std::vector<PanelText>;
 
+// Where a renderer draws: the window's panel in pixels, or the printed page in units of
+// 0.1 mm with the paper's own places, colours and pens.
+enum class PanelStyle
+{
+    Screen,
+    Paper,
+};
+
 // What the analysis panels show.
 struct PanelData
 {
@@ -45,6 +53,8 @@ struct PanelData
     bool lineSelected = false;    // the day list has a selected line
     bool systemCheck2 = false;    // steps energy counts as exercise
     double basalStandard = 0.0;   // kcal per kg and day of the user's sex and age
+    PanelStyle style = PanelStyle::Screen;
+    bool monochrome = false;      // paper: printed in greys
 };
 
 // Paints the analysis area of the chart kind.
@@ -68,6 +78,8 @@ struct GraphData
     bool systemCheck2 = false;
     int stripHeight = 24;      // the top strip: the height of a graph combo box plus 2
     int dotMode = 2;           // 1 a dot at every point, 2 none
+    PanelStyle style = PanelStyle::Screen;
+    bool monochrome = false;   // paper: printed in greys
 };
 
 // Paints the graph area: the strips, the legend, the time axis, and the scale, target and
