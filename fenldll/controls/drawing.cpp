@@ -81,6 +81,17 @@ void DrawTextAt(QPainter &painter, int x, int y, const QString &text)
     painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
 }
 
+void DrawOutlinedText(QPainter &painter, int x, int y, const QString &text, const QColor &ink, int offset)
+{
+    painter.setPen(Qt::white);
+    for (int dy = -offset; dy <= offset; dy += offset)
+        for (int dx = -offset; dx <= offset; dx += offset)
+            if (dx != 0 || dy != 0)
+                DrawTextAt(painter, x + dx, y + dy, text);
+    painter.setPen(ink);
+    DrawTextAt(painter, x, y, text);
+}
+
 namespace {
 
 bool IsNoColor(const QColor &color)

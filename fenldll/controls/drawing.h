@@ -32,6 +32,10 @@ FENL_EXPORT void FillBox(QPainter &painter, int x1, int y1, int x2, int y2, cons
 
 // Draws text with its cell's top-left corner at (x, y) in the painter's pen colour.
 FENL_EXPORT void DrawTextAt(QPainter &painter, int x, int y, const QString &text);
+// Text outlined in white at the eight places offset pixels around (x, y), then in ink at
+// (x, y) itself (the texts over the mascot pictures).
+FENL_EXPORT void DrawOutlinedText(QPainter &painter, int x, int y, const QString &text, const QColor &ink,
+                                  int offset);
 
 // Text with an optional one-pixel outline and a two-step shadow. An invalid colour, or
 // black (0, 0, 0), means none; callers that want a black outline pass RGB (1, 1, 1).

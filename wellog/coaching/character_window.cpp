@@ -29,18 +29,6 @@ QSize ScreenSize()
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
-// Text outlined in white two pixels wide, then in ink at its own place.
-void OutlinedText(QPainter &painter, int x, int y, const QString &text, const QColor &ink)
-{
-    painter.setPen(Qt::white);
-    for (int dy = -2; dy <= 2; dy += 2)
-        for (int dx = -2; dx <= 2; dx += 2)
-            if (dx != 0 || dy != 0)
-                DrawTextAt(painter, x + dx, y + dy, text);
-    painter.setPen(ink);
-    DrawTextAt(painter, x, y, text);
-}
-
 // A line of the status area, printed twice a pixel apart for a bold look.
 void BoldLine(QPainter &painter, int x, int y, const QString &text)
 {
@@ -93,8 +81,8 @@ void CharacterPicture::paintEvent(QPaintEvent *event)
     painter.setFont(MakeFont(12, 24, QStringLiteral("Arial"), FontBold | FontItalic));
     const PaletteColor ink = BuildPalette(ThemeSetting())[kProgressInk];
     const QColor inkColor(ink.r, ink.g, ink.b);
-    OutlinedText(painter, 5, 2, m_overlay->progress, inkColor);
-    OutlinedText(painter, 5, 26, m_overlay->step, inkColor);
+    DrawOutlinedText(painter, 5, 2, m_overlay->progress, inkColor, 2);
+    DrawOutlinedText(painter, 5, 26, m_overlay->step, inkColor, 2);
 }
 
 // ---------------------------------------------------------------- the window

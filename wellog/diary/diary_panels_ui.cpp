@@ -11,14 +11,26 @@
 #include "wellog/resources/program_switches.h"
 #include "wellog/users/diary_set.h"
 
+PanelData WindowPanelData(const DiaryWindow &window)
+{
+    const int selected = window.DayList() ? window.DayList()->SelectedLine() : -1;
+    return MakePanelData(Diary(), window.Analysis(), window.Colors(), window.Ascent(), selected,
+                         ProgramSwitches().StepsAsExercise());
+}
+
+GraphData WindowGraphData(const DiaryWindow &window)
+{
+    const DiaryChoices &choices = window.Choices();
+    const QComboBox *item1 = window.Combo(DiaryWindow::kGraph1);
+    const int stripHeight = (item1 ? item1->height() : 20) + 2;
+    const QDate date = window.DateBar() ? window.DateBar()->Date() : QDate();
+    return MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1, choices.graphItem2,
+                         choices.span, choices.graphKey, date, ProgramSwitches().StepsAsExercise(), stripHeight);
+}
+
 void PaintDiaryPanels(QPainter &painter, const DiaryWindow &window, const DiaryPanelAreas &areas)
 {
-    const bool stepsAsExercise = ProgramSwitches().StepsAsExercise();
-    const DiaryChoices &choices = window.Choices();
-    const int selected = window.DayList() ? window.DayList()->SelectedLine() : -1;
-    const PanelData panel =
-        MakePanelData(Diary(), window.Analysis(), window.Colors(), window.Ascent(), selected, stepsAsExercise);
-    DrawAnalysisPanel(painter, areas.panel, choices.chartKind, panel);
+    DrawAnalysisPanel(painter, areas.panel, window.Choices().chartKind, WindowPanelData(window));
 
     const QRect &graphs = areas.graphs;
     // The sunken edge around the graph area.
@@ -26,11 +38,5 @@ void PaintDiaryPanels(QPainter &painter, const DiaryWindow &window, const DiaryP
     painter.translate(graphs.left() - 2, graphs.top() - 2);
     PaintSunkenEdge(painter, QSize(graphs.width() + 4, graphs.height() + 4));
     painter.restore();
-    const QComboBox *item1 = window.Combo(DiaryWindow::kGraph1);
-    const int stripHeight = (item1 ? item1->height() : 20) + 2;
-    const QDate date = window.DateBar() ? window.DateBar()->Date() : QDate();
-    const GraphData data = MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1,
-                                         choices.graphItem2, choices.span, choices.graphKey, date, stepsAsExercise,
-                                         stripHeight);
-    DrawLineGraphs(painter, graphs, data);
+    DrawLineGraphs(painter, graphs, WindowGraphData(window));
 }

@@ -20,6 +20,7 @@
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/output/blog_copy_dialog.h"
+#include "wellog/output/blog_images_dialog.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/resources/commands.h"
 #include "wellog/resources/help_web_ui.h"
@@ -62,6 +63,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterCatalogueDialogs();
     RegisterRecordingDialogs();
     RegisterBlogCopyDialog();
+    RegisterBlogImagesDialog();
     RegisterUserDialogs(owner);
     RegisterCoachingDialogs();
 
@@ -156,7 +158,7 @@ void CWellogView::OnCommand(int command)
             CreateModalDialog(this, dialog_name::IDD_HANTEI, diary->DayList()->SelectedLine());
         break;
     case cmd::BlogSave:
-        CreateModalDialog(this, dialog_name::IDD_WRITE_PICTURE);
+        RunBlogSave(this, m_owner, *diary);
         break;
     case cmd::Character:
         diary->ToggleCharacterWindow();
