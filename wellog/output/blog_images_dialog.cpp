@@ -96,6 +96,7 @@ BlogImageSource MakeBlogImageSource(const DiaryWindow &window)
     source.weight = window.Analysis().weight_avg;
     source.panel = WindowPanelData(window);
     source.graph = WindowGraphData(window);
+    source.graph.dotMode = 1;  // a dot at every day: the small picture shows where the values are
     source.ink = window.Colors().value(kProgressInk, QColor(255, 128, 0));
     return source;
 }

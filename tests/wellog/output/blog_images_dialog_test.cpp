@@ -124,6 +124,11 @@ TEST_F(BlogImagesTest, ADayAnalysisWritesTheFourNamedFilesAtTheirSizes)
     EXPECT_EQ(DecodedSize(folder + "lg_d20070115.png"), QSize(400, 200));
     EXPECT_EQ(DecodedSize(folder + "rc_d20070115.png"), QSize(300, 300));
     EXPECT_EQ(DecodedSize(folder + "bm_d20070115.png"), QSize(300, 300));
+    QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
+    for (const QString &name : FilesIn(folder)) {
+        QFile::remove(QStringLiteral(WELLOG_SHOTS_DIR "/") + name);
+        QFile::copy(folder + name, QStringLiteral(WELLOG_SHOTS_DIR "/") + name);
+    }
 }
 
 TEST_F(BlogImagesTest, GifAndJpegFilesDecodeToTheChosenSizes)
