@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,12 +72,18 @@ enum class DBFDeleteNo : int { Error = 0, Deleted = 1, NotFound = 2 };
 
 constexpr int kSearchResultCapacity = 30000;
 
+struct DBFSearchIndex;
+
 // All records of a table back to back, each record_length bytes including its flag byte.
 struct FENL_EXPORT DBFRecordBlock
 {
     std::vector<std::uint8_t> bytes;
     std::uint16_t record_length = 0;
     std::uint32_t record_count = 0;
+    // What the searches over this block keep so that the next search is quick: built by the
+    // first search of each field, and made again when bytes moved or the block changed
+    // shape. Whoever changes records in place without replacing the block resets it.
+    mutable std::shared_ptr<DBFSearchIndex> search_index;
     const std::uint8_t *Record(std::uint32_t r) const { return bytes.data() + std::size_t(r) * record_length; }
 };
 

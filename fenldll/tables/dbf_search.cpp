@@ -1,14 +1,23 @@
-// The two searches of the DBF engine: a linear scan over the records held in memory.
+// The two searches of the DBF engine: over the records held in memory, a scan, or over a
+// caller's block, the indexes of the searched fields kept with the block.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <span>
+#include <tuple>
 
 #include "platform/text.h"
 #include "tables/dbf.h"
+#include "tables/dbf_search_index.h"
 #include "tables/dbf_table.h"
 
 using fenl::tables::DbfTable;
+using fenl::tables::FieldContains;
+using fenl::tables::FieldIndex;
 using fenl::tables::OpenFile;
+using fenl::tables::RecordSet;
 
 namespace {
 
@@ -28,39 +37,6 @@ struct Condition
     std::array<std::string_view, 3> forms{};
     std::size_t formCount = 0;
 };
-
-// True when position is where a character of the field starts.
-bool AtCharacterStart(const std::uint8_t *field, std::size_t length, std::size_t position,
-                      const std::array<bool, 256> &lead)
-{
-    std::size_t i = 0;
-    while (i < position)
-        i += lead[field[i]] && i + 1 < length ? 2 : 1;
-    return i == position;
-}
-
-// True when one of forms occurs in the field starting at a character boundary of the field:
-// a match may not begin on the second byte of a double-byte character. Byte matches are
-// found first; only they are checked against the field's characters.
-bool FieldContains(const std::uint8_t *field, std::size_t length, const std::string_view *forms, std::size_t count,
-                   const std::array<bool, 256> &lead)
-{
-    for (std::size_t f = 0; f < count; ++f) {
-        const auto *form = reinterpret_cast<const std::uint8_t *>(forms[f].data());
-        const std::size_t size = forms[f].size();
-        if (size > length)
-            continue;
-        const std::uint8_t *const last = field + (length - size);
-        for (const std::uint8_t *p = field; p <= last; ++p) {
-            p = static_cast<const std::uint8_t *>(std::memchr(p, form[0], std::size_t(last - p) + 1));
-            if (!p)
-                break;
-            if (std::memcmp(p, form, size) == 0 && AtCharacterStart(field, length, std::size_t(p - field), lead))
-                return true;
-        }
-    }
-    return false;
-}
 
 std::vector<Condition> ParseKey(std::string_view key, const DbfTable &table)
 {
@@ -99,6 +75,50 @@ bool ConditionMatches(const Condition &c, const std::uint8_t *data, const std::v
     return std::any_of(allFields.begin(), allFields.end(), [&](const DBFFieldRef &f) {
         return FieldContains(data + f.offset, f.length, c.forms.data(), c.formCount, lead);
     });
+}
+
+// The index kept with block for its bytes as they are now.
+DBFSearchIndex &IndexOf(const DBFRecordBlock &block, std::uint32_t count)
+{
+    std::shared_ptr<DBFSearchIndex> &index = block.search_index;
+    if (!index || index->data != block.bytes.data() || index->size != block.bytes.size() ||
+        index->record_length != block.record_length || index->count != count) {
+        index = std::make_shared<DBFSearchIndex>();
+        index->data = block.bytes.data();
+        index->size = block.bytes.size();
+        index->record_length = block.record_length;
+        index->count = count;
+    }
+    return *index;
+}
+
+const FieldIndex &FieldIndexOf(DBFSearchIndex &index, DBFFieldRef field, const std::array<bool, 256> &lead)
+{
+    const std::uint32_t key = std::uint32_t(field.offset) << 16 | field.length;
+    auto it = index.fields.find(key);
+    if (it == index.fields.end())
+        it = index.fields
+                 .emplace(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple(index.data, index.count, index.record_length, field, lead))
+                 .first;
+    return it->second;
+}
+
+// The records a condition holds for, found through the indexes of its fields.
+RecordSet IndexedMatches(const Condition &c, DBFSearchIndex &index, const std::vector<DBFFieldRef> &allFields,
+                         const std::array<bool, 256> &lead)
+{
+    RecordSet matches((index.count + 63) / 64, 0);
+    const std::span<const DBFFieldRef> fields = c.all ? std::span<const DBFFieldRef>(allFields)
+                                                      : std::span<const DBFFieldRef>(&c.field, 1);
+    for (const DBFFieldRef &field : fields) {
+        if (field.length == 0)
+            continue;
+        const FieldIndex &fieldIndex = FieldIndexOf(index, field, lead);
+        for (std::size_t f = 0; f < c.formCount; ++f)
+            fieldIndex.Mark(index.data, c.forms[f], matches);
+    }
+    return matches;
 }
 
 // Appends a record number unless the result buffer is full. Both searches stop at the
@@ -189,6 +209,27 @@ int SearchDBFRecord(Owner *owner, DBFSearchResults &results, const DBFRecordBloc
     const std::vector<Condition> conditions = ParseKey(key, t);
     const auto &lead = fenl::tables::LeadByteTable();
     results.reserve(kSearchResultCapacity);
+    if (block) {
+        // Every record at first; each condition with a value keeps the records it holds for.
+        DBFSearchIndex &index = IndexOf(*block, count);
+        RecordSet kept((count + 63) / 64, ~std::uint64_t(0));
+        if (count % 64)
+            kept.back() = (std::uint64_t(1) << (count % 64)) - 1;
+        for (const Condition &c : conditions) {
+            if (c.value.empty())
+                continue;
+            const RecordSet matches = IndexedMatches(c, index, allFields, lead);
+            for (std::size_t w = 0; w < kept.size(); ++w)
+                kept[w] &= matches[w];
+        }
+        for (std::size_t w = 0; w < kept.size(); ++w) {
+            for (std::uint64_t bits = kept[w]; bits != 0; bits &= bits - 1) {
+                if (!Append(owner, results, std::uint32_t(w * 64 + std::size_t(std::countr_zero(bits)))))
+                    return 0;
+            }
+        }
+        return int(results.size());
+    }
     for (std::uint32_t r = 0; r < count; ++r) {
         // The flag byte is not looked at: records marked deleted are searched like live ones.
         const std::uint8_t *data = records + std::size_t(r) * rl + 1;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "support/dbf_fixture.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
 #include "tools/datagen/tsv_table.h"
@@ -365,6 +366,47 @@ TEST_F(ShippedData, EverydayWordsFindSensibleEntries)
     };
     EXPECT_EQ(found("ラーメン"), found("ﾗｰﾒﾝ"));
     EXPECT_EQ(found("ラーメン"), found("らーめん"));
+}
+
+// The keyword search over the catalogue as shipped gives the records a plain scan of the
+// seven searched fields finds: for the keywords below and for every character the names use.
+TEST_F(ShippedData, KeywordSearchGivesThePlainScansRecords)
+{
+    const DBFRecordBlock block = Records("料理食品.DBF");
+    const std::string table = Sj("料理食品.DBF");
+    std::vector<DBFFieldRef> refs;
+    ASSERT_NE(GetDBFFieldInfo2(nullptr, table, 0, FoodAllFields(), GetDBFField(table), refs), 0);
+    auto search = [&](const DBFRecordBlock *from, const std::string &keyword) {
+        DBFSearchResults results = AllocSearchDBFMem();
+        const int count = SearchDBFRecord(nullptr, results, from, table, FoodAllFields(), "all:" + keyword);
+        EXPECT_EQ(count, int(results.size()));
+        return std::vector<int>(results.begin(), results.end());
+    };
+    for (const char *word : {"カレー", "か", "八宝菜", "ﾗｰﾒﾝ", "からあげ", "ごはん（普通盛り）", "ABC", "a", "ＡＢＣ",
+                             "1", "１", "（", "ｱ", "ー", "ﾞ", "寿司", "鯵"}) {
+        SCOPED_TRACE(word);
+        const std::vector<int> expected = PlainKeywordScan(block, refs, Sj(word));
+        EXPECT_EQ(search(&block, Sj(word)), expected);
+        EXPECT_EQ(search(nullptr, Sj(word)), expected) << "the table read from the file";
+    }
+    // Every character of the names alone, and every hundredth name whole.
+    std::set<std::string> keywords;
+    for (std::size_t r = 0; r < block.record_count; ++r) {
+        const std::string name = Bytes(block, std::uint32_t(r), 5, 50);
+        if (r % 100 == 0)
+            keywords.insert(Trimmed(name));
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const std::size_t size = IsCp932LeadByte(std::uint8_t(name[i])) && i + 1 < name.size() ? 2 : 1;
+            keywords.insert(name.substr(i, size));
+            i += size - 1;
+        }
+    }
+    for (const std::string &keyword : keywords) {
+        if (HasQuerySeparator(keyword))
+            continue;
+        SCOPED_TRACE(Cp932ToUtf8(keyword));
+        EXPECT_EQ(search(&block, keyword), PlainKeywordScan(block, refs, keyword));
+    }
 }
 
 TEST_F(ShippedData, ExercisesIncludeSleepAndCarryRmrFromMets)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "support/test_env.h"
 
 DbfBuilder::DbfBuilder(std::vector<FieldSpec> fields)
@@ -68,4 +69,30 @@ QByteArray DbfBuilder::Build() const
 DbfBuilder FoodTable()
 {
     return DbfBuilder({{"NO", 4}, {Sj("料理名"), 12}, {Sj("読み"), 12}, {Sj("分類1"), 2}});
+}
+
+std::vector<int> PlainKeywordScan(const DBFRecordBlock &block, const std::vector<DBFFieldRef> &fields,
+                                  const std::string &keyword)
+{
+    std::vector<std::string> forms{keyword};
+    if (std::string full; ToFullWidthCp932(keyword, full) && !full.empty())
+        forms.push_back(full);
+    if (const std::string half = ToHalfWidthCp932(keyword); !half.empty())
+        forms.push_back(half);
+    std::vector<int> found;
+    for (std::uint32_t r = 0; r < block.record_count; ++r) {
+        bool holds = keyword.empty();
+        for (const DBFFieldRef &f : fields) {
+            const std::string_view field(reinterpret_cast<const char *>(block.Record(r)) + 1 + f.offset, f.length);
+            for (std::size_t at = 0; at < field.size() && !holds; ++at) {
+                for (const std::string &form : forms)
+                    holds = holds || field.substr(at).starts_with(form);
+                if (IsCp932LeadByte(std::uint8_t(field[at])) && at + 1 < field.size())
+                    ++at;
+            }
+        }
+        if (holds)
+            found.push_back(int(r));
+    }
+    return found;
 }

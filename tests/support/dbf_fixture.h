@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include "tables/dbf.h"
+
 // Builds small DBF tables in memory for the tests, with knobs that break them the way
 // damaged files are broken. Names and values are CP932 bytes (see Sj()).
 struct FieldSpec
@@ -42,3 +44,9 @@ private:
 
 // The table as the food catalogue's shape in small: NO, 料理名, 読み, 分類1.
 DbfBuilder FoodTable();
+
+// The keyword search worked out the plain way, for comparing the engine's search with: the
+// records of block (ascending) whose fields hold keyword, its full-width form or its
+// half-width form starting at a character of the field, character by character.
+std::vector<int> PlainKeywordScan(const DBFRecordBlock &block, const std::vector<DBFFieldRef> &fields,
+                                  const std::string &keyword);

@@ -28,11 +28,17 @@ protected:
         env.WriteFile(kFood, table.Build());
     }
 
+    // Searches the table read by the engine and the block loaded once (through the indexes
+    // kept with it); both must give the same records.
     std::vector<int> Search(const std::string &key, const std::string &fields = Sj("料理名@読み"))
     {
         DBFSearchResults results = AllocSearchDBFMem();
         const int count = SearchDBFRecord(nullptr, results, nullptr, Sj("料理食品.DBF"), fields, key);
         EXPECT_EQ(count < 0 ? 0u : std::size_t(count), results.size());
+        const auto block = AllocDbfRecordMem(Sj("料理食品.DBF"));
+        DBFSearchResults fromBlock = AllocSearchDBFMem();
+        EXPECT_EQ(SearchDBFRecord(nullptr, fromBlock, &*block, Sj("料理食品.DBF"), fields, key), count);
+        EXPECT_EQ(fromBlock, results) << "the block's search differs from the scan";
         return count < 0 ? std::vector<int>{count} : std::vector<int>(results.begin(), results.end());
     }
 
@@ -174,6 +180,60 @@ TEST_F(UserSearch, RangeBoundsCompareTheFirstBytes)
     EXPECT_EQ(SearchDBFRecord2(&owner, results, Sj("ﾕｰｻﾞ.DBF"), "ABCDEFGHIJKLM", "", "", "", ""), -1);
 }
 
+// Keywords as users type them, over names chosen to catch a search that finds too much or
+// too little: every keyword gives the records a plain scan of the fields finds.
+TEST(KeywordSearch, SameRecordsAsAPlainScan)
+{
+    TestEnv env;
+    DbfBuilder table = FoodTable();
+    const char *const names[][2] = {
+        {"カレーライス", "かれーらいす"}, {"ｶﾚｰうどん", "かれーうどん"}, {"からあげ定食", "からあげ"},
+        {"八宝菜", "はっぽうさい"},       {"ﾗｰﾒﾝ", "らーめん"},         {"味噌ラーメン", "みそらーめん"},
+        {"かき氷", "かきごおり"},         {"ABC定食", "えーびーしー"},   {"ＡＢＣ丼", "ａｂｃどん"},
+        {"鯵のたたき", "あじ"},           {"ハンバーグ定食", "はんばーぐ"}, {"aアイウエオカ", "ｱｲｳｴｵ"},
+        {"ﾊﾟﾝ ｶﾚｰ", "ぱん かれー"},
+    };
+    for (const auto &[name, reading] : names)
+        table.Add({"0001", Sj(name), Sj(reading), "01"});
+    env.WriteFile(QStringLiteral("料理食品.DBF"), table.Build());
+    const auto block = AllocDbfRecordMem(Sj("料理食品.DBF"));
+    ASSERT_TRUE(block);
+    std::vector<DBFFieldRef> refs;
+    ASSERT_NE(GetDBFFieldInfo2(nullptr, Sj("料理食品.DBF"), 0, Sj("料理名@読み"), 4, refs), 0);
+
+    const struct Case
+    {
+        const char *what;
+        std::string keyword;
+    } cases[] = {
+        {"katakana and its half-width form", Sj("カレー")},
+        {"one hiragana character", Sj("か")},
+        {"kanji", Sj("八宝菜")},
+        {"half-width katakana", Sj("ﾗｰﾒﾝ")},
+        {"hiragana and its half-width form", Sj("からあげ")},
+        {"a keyword that fills the field", Sj("ハンバーグ定食")},
+        {"ASCII and its full-width form", "ABC"},
+        {"one ASCII letter", "a"},
+        {"full-width Latin", Sj("ＡＢＣ")},
+        {"the second byte of 鯵 (0x88 0xB1) is ｱ", Sj("ｱ")},
+        {"the second byte of ア (0x83 0x41) is A", "A"},
+        {"a lone lead byte, the last byte of a cut field", "\x83"},
+        {"a keyword starting with a space", Sj(" ｶﾚｰ")},
+        {"nothing has it", Sj("寿司")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int> expected = PlainKeywordScan(*block, refs, c.keyword);
+        for (const DBFRecordBlock *from : {&*block, static_cast<const DBFRecordBlock *>(nullptr)}) {
+            DBFSearchResults results = AllocSearchDBFMem();
+            const int count = SearchDBFRecord(nullptr, results, from, Sj("料理食品.DBF"), Sj("料理名@読み"),
+                                              "all:" + c.keyword);
+            EXPECT_EQ(count, int(expected.size())) << (from ? "block" : "file");
+            EXPECT_EQ(std::vector<int>(results.begin(), results.end()), expected) << (from ? "block" : "file");
+        }
+    }
+}
+
 // No search returns more than 30000 record numbers: the 30001st match stops it with a message.
 TEST(SearchLimit, ThirtyThousandResults)
 {
@@ -189,11 +249,15 @@ TEST(SearchLimit, ThirtyThousandResults)
         ScriptedOwner owner;
         if (records > 30000)
             owner.Expect(MsgResult::Ok, "３００００件以上の検索はできません。", "検索")
+                .Expect(MsgResult::Ok, "３００００件以上の検索はできません。", "検索")
                 .Expect(MsgResult::Ok, "３００００件以上の検索はできません。", "検索");
         DBFSearchResults results = AllocSearchDBFMem();
         EXPECT_EQ(SearchDBFRecord(&owner, results, nullptr, "BIG.DBF", "K", "K:x"), expected);
         EXPECT_EQ(results.size(), std::size_t(expected));
         EXPECT_EQ(SearchDBFRecord2(&owner, results, "BIG.DBF", "K", "x", "x", "", ""), expected);
+        EXPECT_EQ(results.size(), std::size_t(expected));
+        const auto block = AllocDbfRecordMem("BIG.DBF");
+        EXPECT_EQ(SearchDBFRecord(&owner, results, &*block, "BIG.DBF", "K", "K:x"), expected);
         EXPECT_EQ(results.size(), std::size_t(expected));
         EXPECT_TRUE(owner.AllAnswered());
         for (const auto &shown : owner.shown())

@@ -199,7 +199,7 @@ TEST(DbfRecords, ResultBuffersAndCleanUp)
     EXPECT_EQ(std::count(results.begin(), results.end(), 0), 30000);
     EXPECT_EQ(FreeSearchDBFMem(results), 1);
     EXPECT_TRUE(results.empty());
-    DBFRecordBlock a{{1, 2, 3}, 3, 1}, b{{4}, 1, 1};
+    DBFRecordBlock a{{1, 2, 3}, 3, 1, {}}, b{{4}, 1, 1, {}};
     results = {7};
     AfterSearchDBFRecord(0, &results, &a, nullptr);
     AfterConvertDBFToIDX(0, nullptr, &b, nullptr, nullptr);
