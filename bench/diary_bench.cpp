@@ -173,6 +173,26 @@ void BM_AnalysisWeek(benchmark::State &state) { Analyse(state, kPeriodWeek, GetW
 void BM_AnalysisMonth(benchmark::State &state) { Analyse(state, kPeriodMonth, "202512"); }
 void BM_AnalysisYear(benchmark::State &state) { Analyse(state, kPeriodYear, "2025"); }
 
+// The analysis of one month (December 2025) in a diary of state.range(0) years ending then:
+// the cost follows the period, not the diary's length.
+void BM_AnalysisMonthOfYears(benchmark::State &state)
+{
+    const int years = int(state.range(0));
+    std::vector<DayRecord> days;
+    Ymd date{2026 - years, 1, 1};
+    for (int i = 0; date.year < 2026; ++i) {
+        days.push_back(MakeDay(date, i));
+        date = StepDays(date.year, date.month, date.day, 1);
+    }
+    const DiaryHeader header = Header();
+    for (auto _ : state) {
+        std::string periodKey = "202512";
+        const AnalysisResult r = ComputeAnalysis(header, days, int(days.size()) - 1, QDate(), kPeriodMonth, periodKey, true);
+        benchmark::DoNotOptimize(r.score);
+    }
+    state.counters["days"] = double(days.size());
+}
+
 void BM_BulkCopyText(benchmark::State &state)
 {
     Fixture &f = Shared();
@@ -193,6 +213,7 @@ BENCHMARK(BM_AnalysisDay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalysisWeek)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalysisMonth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalysisYear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalysisMonthOfYears)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulkCopyText)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

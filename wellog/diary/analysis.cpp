@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "wellog/recording/body_metrics.h"
 #include "wellog/users/date_steps.h"
@@ -100,6 +102,14 @@ bool KeyPrefixIs(const DayRecord &d, const std::string &key, std::size_t length)
     return key.size() == length && std::memcmp(d.date_key.data(), key.data(), length) == 0;
 }
 
+// The first day whose date key is not below key: the days are kept in date order, so a
+// period's days follow one another from there.
+std::vector<DayRecord>::const_iterator FirstDayFrom(const std::vector<DayRecord> &days, std::string_view key)
+{
+    return std::lower_bound(days.begin(), days.end(), key,
+                            [](const DayRecord &d, std::string_view k) { return d.DateKey() < k; });
+}
+
 // The analysed day: the selected line's, or for the blank line (or none) the day of the
 // calendar's date; -1 when there is none.
 int AnalysedDay(const std::vector<DayRecord> &days, int selectedLine, const QDate &calendarDate)
@@ -111,11 +121,8 @@ int AnalysedDay(const std::vector<DayRecord> &days, int selectedLine, const QDat
     if (!calendarDate.isValid())
         return -1;
     const std::string key = DateKeyOf({calendarDate.year(), calendarDate.month(), calendarDate.day()});
-    for (int i = 0; i < dayCount; ++i) {
-        if (days[std::size_t(i)].DateKey() == key)
-            return i;
-    }
-    return -1;
+    const auto found = FirstDayFrom(days, key);
+    return found != days.end() && found->DateKey() == key ? int(found - days.begin()) : -1;
 }
 
 // The averages of the period's days; for a day, the analysed day alone, whose key is stored
@@ -129,29 +136,22 @@ Sums GatherPeriod(const std::vector<DayRecord> &days, int index, AnalysisPeriod 
         s.TakeDay(days[std::size_t(index)]);
         break;
     case kPeriodWeek:
-        for (const DayRecord &d : days) {
-            // A day before the key's date lies in an earlier week; no need to step back.
-            if (d.DateKey() < std::string_view(periodKey))
-                continue;
-            const std::string start = PeriodKeyOf(d.DateKey(), kPeriodWeek);
+        // The week's days start at its Sunday's key and end before the next week's.
+        for (auto d = FirstDayFrom(days, periodKey); d != days.end(); ++d) {
+            const std::string start = PeriodKeyOf(d->DateKey(), kPeriodWeek);
             if (start == periodKey)
-                s.Add(d);
+                s.Add(*d);
             else if (start > periodKey)
                 break;
         }
         break;
     case kPeriodMonth:
-        for (const DayRecord &d : days) {
-            if (KeyPrefixIs(d, periodKey, 6))
-                s.Add(d);
-        }
+    case kPeriodYear: {
+        const std::size_t length = period == kPeriodMonth ? 6 : 4;
+        for (auto d = FirstDayFrom(days, periodKey); d != days.end() && KeyPrefixIs(*d, periodKey, length); ++d)
+            s.Add(*d);
         break;
-    case kPeriodYear:
-        for (const DayRecord &d : days) {
-            if (KeyPrefixIs(d, periodKey, 4))
-                s.Add(d);
-        }
-        break;
+    }
     default:
         break;
     }

@@ -157,6 +157,41 @@ TEST(Analysis, PeriodsTakeTheirOwnDays)
     EXPECT_DOUBLE_EQ(65.0, Analyse(h, days, kPeriodWeek, "20070128").weight_avg);  // Wed 31 Jan and Thu 1 Feb
 }
 
+// In a diary of three years with gaps, every month, year and week (and keys outside the
+// diary) averages exactly the days whose keys it covers, counted the plain way.
+TEST(Analysis, EveryPeriodOfALongDiaryTakesExactlyItsDays)
+{
+    std::vector<DayRecord> days;
+    for (QDate d(2005, 12, 30); d <= QDate(2008, 1, 2); d = d.addDays(d.day() % 3 == 0 ? 2 : 1))
+        days.push_back(Day(d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData(), 50.0 + d.dayOfYear() % 17));
+    const DiaryHeader h = Header(false, false, false);
+    std::vector<std::pair<AnalysisPeriod, std::string>> periods;
+    for (const char *year : {"2004", "2005", "2006", "2007", "2008", "2009"})
+        periods.push_back({kPeriodYear, year});
+    for (QDate m(2005, 11, 1); m <= QDate(2008, 2, 1); m = m.addMonths(1))
+        periods.push_back({kPeriodMonth, m.toString(QStringLiteral("yyyyMM")).toStdString()});
+    for (QDate w(2005, 12, 25); w <= QDate(2008, 1, 6); w = w.addDays(7))  // Sundays
+        periods.push_back({kPeriodWeek, w.toString(QStringLiteral("yyyyMMdd")).toStdString()});
+    for (const auto &[kind, key] : periods) {
+        SCOPED_TRACE(key);
+        double sum = 0;
+        int count = 0;
+        for (const DayRecord &d : days) {
+            if (PeriodKeyOf(d.DateKey(), kind) == key) {
+                sum += d.weight;
+                ++count;
+            }
+        }
+        EXPECT_DOUBLE_EQ(Analyse(h, days, kind, key).weight_avg, count ? sum / count : 0.0);
+    }
+    // The calendar's date finds its day anywhere in the diary.
+    std::string key;
+    for (const std::size_t i : {std::size_t(0), days.size() / 2, days.size() - 1}) {
+        const QDate date = QDate::fromString(QString::fromLatin1(days[i].DateKey().data(), 8), QStringLiteral("yyyyMMdd"));
+        EXPECT_EQ(days[i].weight, ComputeAnalysis(h, days, -1, date, kPeriodDay, key, false).weight_avg);
+    }
+}
+
 TEST(Analysis, PeriodKeyOfADay)
 {
     const struct
