@@ -130,10 +130,29 @@ void BM_SaveDiary(benchmark::State &state)
     set.Days() = f.days;
     set.SetOpen(true);
     for (auto _ : state) {
+        set.Days().back().steps ^= 1;  // a changed diary: every save writes
         if (!SaveUser(nullptr, set))
             state.SkipWithError("save failed");
     }
 }
+
+// The exit: the quit handler and then the window's destructor each save the open diary,
+// unchanged since it was last saved, or changed once before the exit.
+void Exit(benchmark::State &state, bool changed)
+{
+    Shared();
+    DiarySet set;
+    if (!LoadUser(nullptr, set, 0) || !SaveUser(nullptr, set))
+        state.SkipWithError("load failed");
+    for (auto _ : state) {
+        if (changed)
+            set.Days().back().steps ^= 1;
+        if (!SaveUser(nullptr, set) || !SaveUser(nullptr, set))
+            state.SkipWithError("save failed");
+    }
+}
+void BM_ExitUnchanged(benchmark::State &state) { Exit(state, false); }
+void BM_ExitChanged(benchmark::State &state) { Exit(state, true); }
 
 void BM_LoadAndSaveDiary(benchmark::State &state)
 {
@@ -207,6 +226,8 @@ void BM_BulkCopyText(benchmark::State &state)
 BENCHMARK(BM_CopyDiaryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDiary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDiary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSaveDiary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreDayInTheMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalysisDay)->Unit(benchmark::kMicrosecond);

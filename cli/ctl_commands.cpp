@@ -29,6 +29,7 @@
 #include "wellog/recording/body_metrics.h"
 #include "wellog/resources/table_layouts.h"
 #include "wellog/users/date_steps.h"
+#include "wellog/users/diary_reading.h"
 #include "wellog/users/profile_rules.h"
 #include "wellog/users/system_folder_repair.h"
 #include "wellog/users/user_diary.h"
@@ -140,10 +141,10 @@ UserDiary OpenUser(const std::string &user)
     }
     const long number = *found;
     const std::string file = DiaryFileName(number);
-    const auto bytes = ReadSystemFile(file);
-    if (!bytes)
+    std::optional<DiaryFileContent> read = ReadDiaryFile(SystemPath(file));
+    if (!read)
         throw Failure{"the diary " + file + " of user " + std::to_string(number) + " cannot be read"};
-    DiaryFileContent content = DecodeDiaryFile(*bytes);
+    DiaryFileContent &content = *read;
     switch (content.status) {
     case DiaryFileContent::Status::OldFormat:
         throw Failure{"the diary " + file + " is in the older format; open the user in the program once to convert it"};
@@ -609,12 +610,12 @@ int Check(Context &c, const Options &o)
         const QString base = file.section('.', 0, 0);
         if (!file.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive) || file.count('.') != 1 || !IsDigits(base.toStdString()))
             continue;
-        const auto bytes = ReadSystemFile(ToCp932(file));
-        if (!bytes) {
+        const std::optional<DiaryFileContent> read = ReadDiaryFile(SystemPath(ToCp932(file)));
+        if (!read) {
             problem(file, "cannot be read");
             continue;
         }
-        const DiaryFileContent content = DecodeDiaryFile(*bytes);
+        const DiaryFileContent &content = *read;
         if (content.status == DiaryFileContent::Status::OldFormat) {
             problem(file, "a diary of the older format, converted when the user is opened");
             --problems;  // not a fault

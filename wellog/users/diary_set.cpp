@@ -10,6 +10,7 @@ void DiarySet::Reset()
     m_days.shrink_to_fit();
     m_edited = DayRecord();
     m_open = false;
+    m_onDisk.reset();
 }
 
 DiarySet &Diary()

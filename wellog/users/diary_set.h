@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "platform/owner.h"
 #include "wellog/users/diary_file.h"
+#include "wellog/users/diary_stamp.h"
 
 // The open user's diary, one set for the whole program: the live header, the editing copy
 // that the profile and goal dialogs fill, the days in ascending date order, the day being
@@ -36,12 +38,18 @@ public:
     // Back to no user: days, edited day and both headers cleared.
     void Reset();
 
+    // What the open user's diary file held when it was last read or written; nothing when
+    // that is not known (the next save writes).
+    const std::optional<DiaryStamp> &OnDisk() const { return m_onDisk; }
+    void SetOnDisk(std::optional<DiaryStamp> stamp) { m_onDisk = stamp; }
+
 private:
     DiaryHeader m_header;
     DiaryHeader m_editing;
     std::vector<DayRecord> m_days;
     DayRecord m_edited;
     bool m_open = false;
+    std::optional<DiaryStamp> m_onDisk;
 };
 
 // The program's one set.

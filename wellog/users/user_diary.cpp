@@ -14,6 +14,7 @@
 #include "tables/dbf_replace.h"
 #include "wellog/resources/table_layouts.h"
 #include "wellog/users/diary_conversion.h"
+#include "wellog/users/diary_reading.h"
 #include "wellog/users/seasonal_marks.h"
 
 namespace {
@@ -168,30 +169,20 @@ bool LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordC
     if (conversion == 0)
         return false;
 
-    // Read a few hundred kilobytes at a time into one buffer that the days are decoded from:
-    // a ten-year diary is 56 MB.
-    QFile file(SystemPath(name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    ContentHash read;
+    std::optional<DiaryFileContent> loaded =
+        ReadDiaryFile(SystemPath(name), [&read](const std::uint8_t *bytes, std::size_t size) { read.Add(bytes, size); });
+    if (!loaded) {
         MsgErr(owner, kReadFailed);
         return false;
     }
-    std::vector<std::uint8_t> buffer;
-    bool readFailed = false;
-    DiaryFileContent content =
-        DecodeDiaryFile(std::size_t(file.size()), [&file, &buffer, &readFailed](std::size_t count) -> const std::uint8_t * {
-            if (buffer.size() < count)
-                buffer.resize(count);
-            if (file.read(reinterpret_cast<char *>(buffer.data()), qint64(count)) != qint64(count)) {
-                readFailed = true;
-                return nullptr;
-            }
-            return buffer.data();
-        });
-    file.close();
-    if (readFailed) {
-        MsgErr(owner, kReadFailed);
-        return false;
-    }
+    DiaryFileContent &content = *loaded;
+    // A sound diary was read whole: what it holds is known, and saving it back unchanged is
+    // not needed. After a repair or a conversion the next save writes.
+    const std::optional<FileIdentity> identity = IdentityOf(SystemPath(name));
+    std::optional<DiaryStamp> onDisk;
+    if (content.status == DiaryFileContent::Status::Sound && conversion != 1 && identity)
+        onDisk = DiaryStamp{read.Value(), *identity};
     if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::OldFormat) {
         MsgErr(owner, std::string(kReadFailed) + "\n" + Cp932ToUtf8(name) + "はユーザーデータではないか、壊れています。");
         return false;
@@ -227,6 +218,7 @@ bool LoadUser(Owner *owner, DiarySet &set, std::uint32_t record, const PasswordC
     set.Days() = std::move(content.days);
     set.EditedDay() = DayRecord();
     set.SetOpen(true);
+    set.SetOnDisk(onDisk);
 
     if (conversion == 1) {
         if (converted)
@@ -244,11 +236,21 @@ bool SaveUser(Owner *owner, DiarySet &set)
     if (!set.IsOpen())
         return false;
     set.Header().day_count = std::uint32_t(set.Days().size());
-    const WriteResult written = WriteDiaryFile(DiaryFileName(set.Header().user_number), set.Header(), set.Days());
+    const std::string name = DiaryFileName(set.Header().user_number);
+    // Nothing to do when the file is the one last read or written and would get the same
+    // bytes; a file replaced or touched since is written again.
+    const std::uint64_t content = DiaryContentHash(set.Header(), set.Days());
+    const std::optional<FileIdentity> before = IdentityOf(SystemPath(name));
+    if (set.OnDisk() && before && *set.OnDisk() == DiaryStamp{content, *before})
+        return true;
+    const WriteResult written = WriteDiaryFile(name, set.Header(), set.Days());
     if (!written) {
+        set.SetOnDisk(std::nullopt);
         MsgErr(owner, WithWriteReason(kWriteFailed, written));
         return false;
     }
+    const std::optional<FileIdentity> after = IdentityOf(SystemPath(name));
+    set.SetOnDisk(after ? std::optional<DiaryStamp>(DiaryStamp{content, *after}) : std::nullopt);
     return true;
 }
 

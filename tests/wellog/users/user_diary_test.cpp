@@ -81,6 +81,51 @@ TEST_F(UserDiary, LoadCountsTheOpeningAndSaveWritesTheSameFile)
     EXPECT_TRUE(owner.shown().empty());
 }
 
+// A diary is written when its bytes would change or the file is no longer the one last read
+// or written, and otherwise left alone: the exit's second save writes nothing.
+TEST_F(UserDiary, OnlyAChangedDiaryIsWritten)
+{
+    const auto writes = [] { return FileStepCalls(FileStep::Rename); };
+    DisarmFileFaults();
+    ASSERT_TRUE(LoadUser(&owner, set, 1));
+    ASSERT_TRUE(SaveUser(&owner, set));
+    EXPECT_EQ(1, writes()) << "the opening count changed";
+    ASSERT_TRUE(SaveUser(&owner, set));
+    EXPECT_EQ(1, writes()) << "nothing changed since";
+
+    set.Days()[0].weight = 68.0;
+    ASSERT_TRUE(SaveUser(&owner, set));
+    EXPECT_EQ(2, writes());
+    set.Header().age = 41;
+    ASSERT_TRUE(SaveUser(&owner, set));
+    EXPECT_EQ(3, writes());
+
+    // The file replaced behind the program's back gets the diary again.
+    const QByteArray saved = env.ReadFile("5.DAT");
+    QFile::remove(env.Path("5.DAT"));
+    env.WriteFile("5.DAT", EncodeDiaryFile(SampleHeader(5, "山田"), {}));
+    ASSERT_TRUE(SaveUser(&owner, set));
+    EXPECT_EQ(4, writes());
+    EXPECT_EQ(saved, env.ReadFile("5.DAT"));
+
+    // A sound diary read and saved back unchanged is not written; a damaged one is.
+    DiarySet again;
+    ASSERT_TRUE(LoadUser(&owner, again, 1));
+    again.Header().open_count = set.Header().open_count;
+    ASSERT_TRUE(SaveUser(&owner, again));
+    EXPECT_EQ(4, writes());
+    QByteArray damaged = saved;
+    damaged.append("xx");
+    env.WriteFile("5.DAT", damaged);
+    owner.SetLenient(true);
+    ASSERT_TRUE(LoadUser(&owner, again, 1));  // keeps the original beside it
+    again.Header().open_count = set.Header().open_count;
+    const int beforeSave = writes();
+    ASSERT_TRUE(SaveUser(&owner, again));
+    EXPECT_EQ(beforeSave + 1, writes());
+    EXPECT_EQ(saved, env.ReadFile("5.DAT"));
+}
+
 TEST_F(UserDiary, AnEmptyDiaryLoadsAndSavesAsItsHeader)
 {
     WriteDiary(env, SampleHeader(5, "山田"), {});
