@@ -421,8 +421,11 @@ WLMonthlyCalendar::WLMonthlyCalendar(WLCalendar *dateBar)
 
 WLMonthlyCalendar::~WLMonthlyCalendar()
 {
-    SetSettingsValue(SettingsScope::User, kPosXKey, std::to_string(pos().x()));
-    SetSettingsValue(SettingsScope::User, kPosYKey, std::to_string(pos().y()));
+    {
+        const SettingsBatch batch;
+        SetSettingsValue(SettingsScope::User, kPosXKey, std::to_string(pos().x()));
+        SetSettingsValue(SettingsScope::User, kPosYKey, std::to_string(pos().y()));
+    }
     if (m_dateBar)
         m_dateBar->MonthViewClosed();
 }

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -51,6 +53,47 @@ std::unique_ptr<QSettings> OpenStore(SettingsScope scope)
 }
 #endif
 
+// The stores kept open by the batches of this thread, by scope, and how deep they nest.
+struct OpenBatch
+{
+    int depth = 0;
+    std::unique_ptr<QSettings> stores[3];
+};
+
+OpenBatch &Batch()
+{
+    thread_local OpenBatch batch;
+    return batch;
+}
+
+// The store of scope: the batch's while one lives, else one opened for the call.
+struct Store
+{
+    explicit Store(SettingsScope scope)
+    {
+        OpenBatch &batch = Batch();
+        if (batch.depth == 0) {
+            own = OpenStore(scope);
+            settings = own.get();
+            return;
+        }
+        std::unique_ptr<QSettings> &kept = batch.stores[int(scope)];
+        if (!kept)
+            kept = OpenStore(scope);
+        settings = kept.get();
+    }
+    // Writes a change now unless a batch will.
+    void Changed() const
+    {
+        if (own)
+            own->sync();
+    }
+    QSettings *operator->() const { return settings; }
+
+    std::unique_ptr<QSettings> own;
+    QSettings *settings = nullptr;
+};
+
 SettingsScope ScopeOf(int scope)
 {
     return scope == 0 ? SettingsScope::Machine : SettingsScope::User;
@@ -71,7 +114,7 @@ int GetSettingsValue(SettingsScope scope, std::string_view name, std::string &va
 {
     if (name.empty())
         return 0;
-    const auto store = OpenStore(scope);
+    const Store store(scope);
     const QVariant stored = store->value(KeyOf(name));
     if (!stored.isValid())
         return 0;
@@ -87,7 +130,7 @@ int SetSettingsValue(SettingsScope scope, std::string_view name, std::string_vie
 {
     if (name.empty() || scope == SettingsScope::FreeEdition)
         return 0;
-    const auto store = OpenStore(scope);
+    const Store store(scope);
 #if !defined(Q_OS_WIN)
     // QSettings writes lazily and reports a failure only after the sync; create the folder
     // first so that a fresh machine can store its first value.
@@ -95,8 +138,14 @@ int SetSettingsValue(SettingsScope scope, std::string_view name, std::string_vie
 #endif
     if (!store->isWritable())
         return 0;
-    store->setValue(KeyOf(name), QString::fromUtf8(text.data(), qsizetype(text.size())));
-    store->sync();
+    // A value stored already is not written again: every write rewrites and syncs the file.
+    const QString key = KeyOf(name);
+    const QString value = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QVariant stored = store->value(key);
+    if (stored.isValid() && stored.toString() == value)
+        return 1;
+    store->setValue(key, value);
+    store.Changed();
     return store->status() == QSettings::NoError ? 1 : 0;
 }
 
@@ -104,10 +153,29 @@ bool RemoveSettingsValue(SettingsScope scope, std::string_view name)
 {
     if (name.empty() || scope == SettingsScope::FreeEdition)
         return false;
-    const auto store = OpenStore(scope);
+    const Store store(scope);
+    if (!store->contains(KeyOf(name)))
+        return store->status() == QSettings::NoError;
     store->remove(KeyOf(name));
-    store->sync();
+    store.Changed();
     return store->status() == QSettings::NoError;
+}
+
+SettingsBatch::SettingsBatch()
+{
+    ++Batch().depth;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    OpenBatch &batch = Batch();
+    if (--batch.depth > 0)
+        return;
+    for (std::unique_ptr<QSettings> &store : batch.stores) {
+        if (store)
+            store->sync();
+        store.reset();
+    }
 }
 
 int GetRegistryValue(std::string_view name, std::string &value, int scope)

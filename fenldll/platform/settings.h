@@ -27,6 +27,18 @@ FENL_EXPORT int SetSettingsValue(SettingsScope scope, std::string_view name, std
 // Removes a value; true when it is gone.
 FENL_EXPORT bool RemoveSettingsValue(SettingsScope scope, std::string_view name);
 
+// Values stored while a batch lives (in this thread) are written together when the
+// outermost batch ends: one rewrite of each store instead of one per value. Reads in the
+// meantime see the values stored. A user action that stores several values holds one.
+class FENL_EXPORT SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+};
+
 // Convenience readers with the caller's default.
 FENL_EXPORT std::string ReadSetting(SettingsScope scope, std::string_view name, std::string_view fallback = {});
 FENL_EXPORT int ReadSettingInt(SettingsScope scope, std::string_view name, int fallback);

@@ -148,6 +148,7 @@ void UpdateKeywordHistory(const std::string &keyword)
     std::vector<std::string> history = ReadKeywordHistory();
     if (history.front() == keyword)
         return;
+    const SettingsBatch batch;  // the ten slots written together
     auto found = std::find(history.begin() + 1, history.end(), keyword);
     if (found == history.end())
         found = history.end() - 1;  // the oldest falls out

@@ -138,6 +138,7 @@ QPoint StoredCharacterPosition(QSize screen)
 
 void StoreCharacterPosition(QPoint topLeft)
 {
+    const SettingsBatch batch;
     SetSettingsValue(SettingsScope::User, "POCO X", std::to_string(topLeft.x()));
     SetSettingsValue(SettingsScope::User, "POCO Y", std::to_string(topLeft.y()));
 }

@@ -516,6 +516,7 @@ void DiaryWindow::GraphItemChanged(int comboId)
 
     (comboId == kGraph1 ? m_choices.graphItem1 : m_choices.graphItem2) = chosen;
     (comboId == kGraph1 ? m_choices.graphItem2 : m_choices.graphItem1) = other->currentData().toInt();
+    const SettingsBatch batch;
     StoreSetting(comboId == kGraph1 ? "LINEGRAPH1" : "LINEGRAPH2", chosen);
     StoreSetting(comboId == kGraph1 ? "LINEGRAPH2" : "LINEGRAPH1", other->currentData().toInt());
 

@@ -281,6 +281,7 @@ void ExerciseEntryDialog::Enter()
         done(1);
         return;
     }
+    const SettingsBatch batch;
     if (!m_handWritten && m_rmr > 0)
         SetSettingsValue(SettingsScope::User, "SPORTS INPUT KUBUN1", Computing() ? "0" : "1");
     SetSettingsValue(SettingsScope::User, "SPORTS INPUT KUBUN2", m_link->isChecked() ? "1" : "0");

@@ -326,6 +326,7 @@ void MealEntryDialog::Enter()
         done(0);
         return;
     }
+    const SettingsBatch batch;
     SetSettingsValue(SettingsScope::User, CookTimeName(item.category), std::to_string(item.time_min));
     SetSettingsValue(SettingsScope::User, "COOKKUBUN", std::to_string(item.category));
     done(1);

@@ -56,6 +56,7 @@ CopySelection ReadCopySelection()
 
 void WriteCopySelection(const CopySelection &selection)
 {
+    const SettingsBatch batch;
     for (RecordItem item : kRecordItems)
         SetSettingsValue(SettingsScope::User, CopyItemSettingName(item), Chosen(selection, item) ? "1" : "0");
 }

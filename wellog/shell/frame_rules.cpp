@@ -80,6 +80,7 @@ void StoreFramePlacement(const FramePlacement &placement)
         zoom = placement.restoreMaximized ? 1 : 0;
         break;
     }
+    const SettingsBatch batch;
     StoreInt("WindowSize Zoom", zoom);
     StoreInt("WindowSize Icon", icon);
     StoreInt("WindowSize PosX", placement.normal.left());

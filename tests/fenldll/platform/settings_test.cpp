@@ -59,3 +59,58 @@ TEST(Settings, UnwritableMachineStoreReportsFailure)
     EXPECT_EQ(1, GetSettingsValue(SettingsScope::FreeEdition, "SystemDir", value));
     EXPECT_EQ("/old/place", value);
 }
+
+// Storing the value a name has already leaves the file alone; another value rewrites it.
+// A comment added to the file by hand tells whether it was rewritten.
+TEST(Settings, AnUnchangedValueIsNotWrittenAgain)
+{
+    TestEnv env;
+    ASSERT_EQ(1, SetSettingsValue(SettingsScope::User, "ANALYZE1", "2"));
+    QFile file(env.Root() + "/user.ini");
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("; a note\n");
+    file.close();
+    const auto rewritten = [&] {
+        file.open(QIODevice::ReadOnly);
+        const bool noteGone = !file.readAll().contains("; a note");
+        file.close();
+        return noteGone;
+    };
+    EXPECT_EQ(1, SetSettingsValue(SettingsScope::User, "ANALYZE1", "2"));
+    EXPECT_FALSE(rewritten());
+    EXPECT_EQ(1, SetSettingsValue(SettingsScope::User, "ANALYZE1", "3"));
+    EXPECT_TRUE(rewritten());
+    EXPECT_EQ(3, ReadSettingInt(SettingsScope::User, "ANALYZE1", 0));
+}
+
+// Values stored in a batch are read back at once and written when the outermost batch ends.
+TEST(Settings, ABatchWritesItsValuesOnceAtItsEnd)
+{
+    TestEnv env;
+    ASSERT_EQ(1, SetSettingsValue(SettingsScope::User, "LINEGRAPH1", "1"));
+    QFile file(env.Root() + "/user.ini");
+    const auto fileHolds = [&](const char *text) {
+        file.open(QIODevice::ReadOnly);
+        const bool holds = file.readAll().contains(text);
+        file.close();
+        return holds;
+    };
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("; a note\n");
+    file.close();
+    {
+        const SettingsBatch batch;
+        {
+            const SettingsBatch inner;
+            EXPECT_EQ(1, SetSettingsValue(SettingsScope::User, "LINEGRAPH1", "2"));
+        }
+        EXPECT_EQ(1, SetSettingsValue(SettingsScope::User, "LINEGRAPH2", "5"));
+        EXPECT_TRUE(RemoveSettingsValue(SettingsScope::User, "LINEGRAPH3"));
+        EXPECT_EQ(2, ReadSettingInt(SettingsScope::User, "LINEGRAPH1", 0));
+        EXPECT_EQ(5, ReadSettingInt(SettingsScope::User, "LINEGRAPH2", 0));
+        EXPECT_TRUE(fileHolds("; a note")) << "written before the batch ended";
+    }
+    EXPECT_FALSE(fileHolds("; a note"));
+    EXPECT_TRUE(fileHolds("LINEGRAPH1=2"));
+    EXPECT_TRUE(fileHolds("LINEGRAPH2=5"));
+}
