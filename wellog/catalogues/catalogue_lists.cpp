@@ -75,6 +75,12 @@ bool RebuildCategoryLists(WriteResult *failure)
             break;
     }
     for (int kind = 0; kind < 2; ++kind) {
+        // A list that holds these entries already is left as it is: most starts find the
+        // catalogue unchanged since the lists were written.
+        QFile current(SystemPath(CategoryListName(kind)));
+        if (current.open(QIODevice::ReadOnly) && current.size() == lists[kind].size() && current.readAll() == lists[kind])
+            continue;
+        current.close();
         const WriteResult written = WriteFileAtomically(SystemPath(CategoryListName(kind)), lists[kind]);
         if (!written) {
             if (failure)

@@ -75,6 +75,29 @@ TEST(CategoryLists, RebuildKeepsEachTripleOfAKindOnceInCatalogueOrder)
     EXPECT_TRUE(SecondLevelValues(dishes, Sj("汁物")).empty());
 }
 
+// A start with the catalogue as it was writes neither list; a changed catalogue rewrites
+// the list whose entries changed, and only that one.
+TEST(CategoryLists, OnlyAListWhoseEntriesChangedIsWritten)
+{
+    TestEnv env;
+    WriteFoods(env, {{"a1", '0', "魚", "焼き"}, {"a4", '1', "野菜"}});
+    ASSERT_TRUE(RebuildCategoryLists());
+    const auto writes = [] { return FileStepCalls(FileStep::Rename); };
+    DisarmFileFaults();
+    ASSERT_TRUE(RebuildCategoryLists());
+    EXPECT_EQ(0, writes());
+
+    WriteFoods(env, {{"a1", '0', "魚", "焼き"}, {"a2", '0', "汁物"}, {"a4", '1', "野菜"}});
+    ASSERT_TRUE(RebuildCategoryLists());
+    EXPECT_EQ(1, writes());
+    EXPECT_EQ(Triple("魚", "焼き", "") + Triple("汁物", "", ""), env.ReadFile(QStringLiteral("分類1.DAT")).toStdString());
+
+    env.WriteFile(QStringLiteral("分類2.DAT"), "damaged");
+    ASSERT_TRUE(RebuildCategoryLists());
+    EXPECT_EQ(2, writes());
+    EXPECT_EQ(Triple("野菜", "", ""), env.ReadFile(QStringLiteral("分類2.DAT")).toStdString());
+}
+
 // A rebuild failing at any step of the file layer: the list it was writing stays as it was,
 // the second list is not written after a failure of the first, and the failure names the file.
 TEST(CategoryLists, AFailedRebuildKeepsTheListItWasWriting)
