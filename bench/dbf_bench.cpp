@@ -6,10 +6,14 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "support/test_env.h"
 #include "tables/dbf.h"
@@ -118,9 +122,14 @@ struct Catalogue
     {
         env.WriteFile(QString::fromStdString(kTableUtf8), bytes);
     }
+    // Puts the catalogue back and onto the disk, as a catalogue the user changes has long
+    // been: an insert's sync must not pay for the restore's bytes.
     void Restore() const
     {
         env.WriteFile(QString::fromStdString(kTableUtf8), bytes);
+        const int fd = ::open(QFile::encodeName(env.Path(QString::fromStdString(kTableUtf8))).constData(), O_RDONLY);
+        ::fsync(fd);
+        ::close(fd);
     }
     TestEnv env;
     const QByteArray bytes = FoodCatalogue();
@@ -183,6 +192,36 @@ void BM_InsertOneRecord(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsertOneRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor for an insert: the table's bytes written once into a new file and synced.
+void BM_WriteTableBytesOnceWithSync(benchmark::State &state)
+{
+    Catalogue &c = TheCatalogue();
+    const QByteArray path = QFile::encodeName(c.env.Path(QStringLiteral("copy.DBF")));
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, c.bytes.constData(), std::size_t(c.bytes.size())) != c.bytes.size() || ::fsync(fd) != 0)
+            state.SkipWithError("the write failed");
+        ::close(fd);
+        state.PauseTiming();
+        ::unlink(path.constData());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriteTableBytesOnceWithSync)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor for an insert that keeps the table safe from a crash: the same bytes through
+// the checked write path (temporary file, sync, rename, sync of the folder).
+void BM_ReplaceTableBytesThroughCheckedWrite(benchmark::State &state)
+{
+    Catalogue &c = TheCatalogue();
+    const QString path = c.env.Path(QStringLiteral("copy.DBF"));
+    for (auto _ : state) {
+        if (!WriteFileAtomically(path, QByteArrayView(c.bytes)))
+            state.SkipWithError("the write failed");
+    }
+}
+BENCHMARK(BM_ReplaceTableBytesThroughCheckedWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DeleteOneRecord(benchmark::State &state)
 {
