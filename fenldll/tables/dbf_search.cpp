@@ -183,13 +183,24 @@ int SearchDBFRecord(Owner *owner, DBFSearchResults &results, const DBFRecordBloc
 {
     WaitCursor wait;
     results.clear();
-    DbfTable t;
-    std::vector<DBFFieldRef> allFields;
-    {
+    // A block searched before holds the shape of its table from the file; the table is read
+    // only at the first search of a block (or when another table's name is given with it).
+    DBFSearchIndex *index = nullptr;
+    if (block && block->record_length > 0)
+        index = &IndexOf(*block, std::uint32_t(std::min<std::size_t>(block->record_count,
+                                                                     block->bytes.size() / block->record_length)));
+    DbfTable read;
+    if (!index || !index->shape || index->table != table) {
         const OpenFile file(table, OF_READ);
-        if (!fenl::tables::LoadDbfTable(file, t, block == nullptr))
+        if (!fenl::tables::LoadDbfTable(file, read, block == nullptr))
             return -1;
+        if (index && read.RecordLength() == block->record_length) {
+            index->shape = read;
+            index->table = std::string(table);
+        }
     }
+    const DbfTable &t = index && index->shape && index->table == table ? *index->shape : read;
+    std::vector<DBFFieldRef> allFields;
     if (!fenl::tables::ResolveFieldNames(owner, t, fields, int(t.fields.size()), allFields))
         return -1;
 
@@ -211,14 +222,13 @@ int SearchDBFRecord(Owner *owner, DBFSearchResults &results, const DBFRecordBloc
     results.reserve(kSearchResultCapacity);
     if (block) {
         // Every record at first; each condition with a value keeps the records it holds for.
-        DBFSearchIndex &index = IndexOf(*block, count);
         RecordSet kept((count + 63) / 64, ~std::uint64_t(0));
         if (count % 64)
             kept.back() = (std::uint64_t(1) << (count % 64)) - 1;
         for (const Condition &c : conditions) {
             if (c.value.empty())
                 continue;
-            const RecordSet matches = IndexedMatches(c, index, allFields, lead);
+            const RecordSet matches = IndexedMatches(c, *index, allFields, lead);
             for (std::size_t w = 0; w < kept.size(); ++w)
                 kept[w] &= matches[w];
         }

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tables/dbf.h"
+#include "tables/dbf_table.h"
 
 // What the keyword search keeps beside a record block so that repeated searches over the
 // same block do not scan every field of every record. Not exported.
@@ -46,12 +49,15 @@ private:
 }  // namespace fenl::tables
 
 // The indexes of the fields searched so far in one block, valid for the block's bytes at the
-// address, size and shape they had when the first index was built.
+// address, size and shape they had when the first index was built; with them the header
+// and fields of the table the block was searched as, read from its file by the first search.
 struct DBFSearchIndex
 {
     const std::uint8_t *data = nullptr;
     std::size_t size = 0;
     std::uint16_t record_length = 0;
     std::uint32_t count = 0;
+    std::string table;
+    std::optional<fenl::tables::DbfTable> shape;  // without records
     std::map<std::uint32_t, fenl::tables::FieldIndex> fields;  // by offset << 16 | length
 };

@@ -128,6 +128,19 @@ TEST_F(FoodSearch, FieldListErrorsAndTheRecordBlock)
     other = *block;
     other.record_count = 100;  // claims more than it holds
     EXPECT_EQ(SearchDBFRecord(nullptr, results, &other, Sj("料理食品.DBF"), Sj("料理名"), ""), 6);
+
+    // The block keeps its table's shape from the first search; another table's name given
+    // with it is read and refused when its shape differs, and the block still serves its own.
+    DbfBuilder users({{"NO", 3}, {Sj("氏名"), 10}});
+    users.Add({"001", Sj("山田")});
+    env.WriteFile(kUsers, users.Build());
+    EXPECT_EQ(SearchDBFRecord(nullptr, results, &*block, Sj("ﾕｰｻﾞ.DBF"), Sj("氏名"), ""), -1);
+    EXPECT_EQ(SearchDBFRecord(nullptr, results, &*block, Sj("料理食品.DBF"), Sj("料理名@読み"), Sj("all:あじ")), 2);
+    EXPECT_EQ(results, (DBFSearchResults{0, 3}));
+    ScriptedOwner again;
+    again.Expect(MsgResult::Ok, "指定されたフィールド名が一致しませんでした");
+    EXPECT_EQ(SearchDBFRecord(&again, results, &*block, Sj("料理食品.DBF"), Sj("料理名@無し"), ""), -1)
+        << "the field list is checked at every search";
 }
 
 class UserSearch : public ::testing::Test
