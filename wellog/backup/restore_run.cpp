@@ -174,20 +174,32 @@ BackupOutcome RestoreRun::PutInPlace()
     if (!FreshFolder(m_before))
         return Fail("リストアの準備ができませんでした。パソコンのデータは変更していません。");
     // First the files to be replaced are kept, so that any failure below can put them back.
+    // The progress runs over both: the files kept, then the files put in place.
     QStringList targets;
+    std::int64_t total = 0;
     for (const QString &name : std::as_const(m_collected)) {
         const QString existing = FindInFolder(m_system, name);
-        if (!existing.isEmpty()) {
-            const CopyOutcome kept = CopyPieces({{existing}}, QDir(m_before).filePath(QFileInfo(existing).fileName()));
-            if (!kept.Ok()) {
-                QDir(m_before).removeRecursively();
-                return Fail(WithWriteReason("リストアの準備ができませんでした。パソコンのデータは変更していません。",
-                                            kept.write));
-            }
-        }
         targets << (existing.isEmpty() ? QDir(m_system).filePath(name) : existing);
+        total += QFileInfo(existing).size() + QFileInfo(QDir(m_temp).filePath(name)).size();
     }
+    if (m_progress)
+        m_progress->Begin(total);
     std::int64_t done = 0;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!QFileInfo::exists(targets[i]))
+            continue;
+        if (m_progress)
+            m_progress->SetFile(m_collected[i]);
+        const CopyOutcome kept =
+            CopyPieces({{targets[i]}}, QDir(m_before).filePath(QFileInfo(targets[i]).fileName()), Ticker(done));
+        if (!kept.Ok()) {
+            QDir(m_before).removeRecursively();
+            if (kept.kind == CopyOutcome::Kind::Aborted)
+                return BackupOutcome::Aborted;
+            return Fail(WithWriteReason("リストアの準備ができませんでした。パソコンのデータは変更していません。", kept.write));
+        }
+        done += kept.bytes;
+    }
     for (qsizetype i = 0; i < m_collected.size(); ++i) {
         const QString source = QDir(m_temp).filePath(m_collected[i]);
         const bool existed = QFileInfo::exists(targets[i]);

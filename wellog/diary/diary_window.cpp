@@ -758,6 +758,8 @@ void DiaryWindow::RunCommand(int command, int param)
             DeleteDayCommand();
         break;
     case cmd::Restore:
+        // The mascot showed the progress of a user whose diary was just replaced.
+        CloseCharacterWindow();
         ResetToNoUser();
         break;
     case cmd::CopyAll:

@@ -13,6 +13,9 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/backup/backup_dialogs_ui.h"
+#include "wellog/backup/backup_progress_dialog.h"
+#include "wellog/backup/restore_progress_dialog.h"
 #include "wellog/catalogues/catalogue_dialog.h"
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/coaching/character_window.h"
@@ -59,6 +62,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
         MsgErr(m_owner, WithWriteReason("分類の一覧を更新できませんでした。", listFailure));
     // The program's dialogs by name.
     RegisterShellDialogs();
+    RegisterBackupDialogs(owner);
     RegisterCharacterWindows(owner);
     RegisterCatalogueDialogs();
     RegisterRecordingDialogs();
@@ -139,15 +143,18 @@ void CWellogView::OnCommand(int command)
     case cmd::PrinterSetup:
         OpenPrnDrvDialog(this, m_owner);
         break;
-    case cmd::Backup: {
-        const int result = CreateModalDialog(this, dialog_name::IDD_DATA_BACKUP);
-        if (result > 0)
-            diary->SaveDiary();
+    case cmd::Backup:
+        // The open diary goes to its file first, so that the set holds it as it is now.
+        if (CreateModalDialog(this, dialog_name::IDD_DATA_BACKUP) > 0 && diary->SaveDiary())
+            RunBackupWithProgress(this, m_owner, QString::fromStdString(ReadSetting(SettingsScope::User, "BackupDir")));
         break;
-    }
     case cmd::Restore:
-        if (CreateModalDialog(this, dialog_name::IDD_DATA_RESTORE) > 0)
-            QTimer::singleShot(0, diary, [diary] { diary->RunCommand(cmd::Restore); });
+        // The diary window drops the open user at once, unsaved: a later save of the user
+        // read before the restore would overwrite the restored diary.
+        if (CreateModalDialog(this, dialog_name::IDD_DATA_RESTORE) > 0
+            && RunRestoreWithProgress(this, m_owner, QString::fromStdString(ReadSetting(SettingsScope::User, "BackupDir")))
+                   == BackupOutcome::Done)
+            diary->RunCommand(cmd::Restore);
         break;
     case cmd::Migrate:
         if (FindFreeEditionFolder() && MigrateFromFreeEdition(m_owner) != 0)
