@@ -21,6 +21,10 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "tables/dbf.h"
+#include "wellog/backup/backup_files.h"
+#include "wellog/backup/backup_folder.h"
+#include "wellog/backup/backup_info.h"
+#include "wellog/backup/backup_run.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/goal_progress.h"
@@ -28,6 +32,7 @@
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/resources/table_layouts.h"
+#include "wellog/shell/startup.h"
 #include "wellog/users/date_steps.h"
 #include "wellog/users/diary_reading.h"
 #include "wellog/users/profile_rules.h"
@@ -650,6 +655,11 @@ int Check(Context &c, const Options &o)
     return problems == 0 ? 0 : 1;
 }
 
+// The backup commands (below, after the private settings they use).
+int Backup(Context &c, const Options &o);
+int Verify(Context &c, const Options &o);
+int Restore(Context &c, const Options &o);
+
 struct Command
 {
     const char *name;
@@ -678,6 +688,10 @@ const std::vector<Command> &Commands()
         {"dbf-range", "dbf-range TABLE FIELDS LOW1 HIGH1 [LOW2 HIGH2]", "record numbers within key ranges", {},
          DbfRange},
         {"check", "check", "validate every table and diary of the system folder", {}, Check},
+        {"backup", "backup FOLDER", "back up every table and diary into FOLDER (an earlier set there is replaced)", {},
+         Backup},
+        {"verify", "verify FOLDER", "check a backup set against its information file and decode its files", {}, Verify},
+        {"restore", "restore FOLDER --yes", "replace the tables and diaries by the set in FOLDER", {}, Restore},
     };
     return commands;
 }
@@ -685,7 +699,7 @@ const std::vector<Command> &Commands()
 void Help(std::ostream &out)
 {
     out << "usage: wellogctl [--data DIR] COMMAND [ARGS]\n\n"
-           "Reads the diary data of the system folder (or of DIR) and never changes it.\n"
+           "Reads the diary data of the system folder (or of DIR); only restore changes it.\n"
            "USER is a user name or number. Dates are YYYYMMDD. Texts are UTF-8.\n\ncommands:\n";
     for (const Command &c : Commands()) {
         char line[256];
@@ -725,6 +739,90 @@ std::unique_ptr<PrivateSettings> UseDataFolder(const std::string &dir)
     }
     qputenv("WELLOG_MACHINE_SETTINGS", ini.toUtf8());
     return temporary;
+}
+
+// The owner of the scripted backup and restore: nobody is asked (every question counts as
+// yes), messages are printed, the failures to err.
+class ConsoleOwner : public Owner
+{
+public:
+    explicit ConsoleOwner(Context &c) : m_c(c) {}
+    MsgResult ShowMessage(const Message &message) override
+    {
+        if (message.buttons == MsgButtons::YesNo || message.buttons == MsgButtons::YesNoCancel)
+            return MsgResult::Yes;
+        (message.icon == MsgIcon::Information ? m_c.out : m_c.err) << message.text << "\n";
+        return MsgResult::Ok;
+    }
+
+private:
+    Context &m_c;
+};
+
+int Backup(Context &c, const Options &o)
+{
+    RequireWords(o, 1, 1, "backup FOLDER");
+    ConsoleOwner owner(c);
+    // The refusals of the dialog, with its questions answered yes: a missing folder is made
+    // and an earlier set in it is replaced.
+    const auto folder = ConfirmBackupFolder(&owner, QString::fromStdString(o.words[0]));
+    if (!folder)
+        return 1;
+    return RunBackup(&owner, *folder) == BackupOutcome::Done ? 0 : 1;
+}
+
+int Verify(Context &c, const Options &o)
+{
+    RequireWords(o, 1, 1, "verify FOLDER");
+    const QString folder = FolderOfText(QString::fromStdString(o.words[0]));
+    const auto info = ReadBackupInfo(folder);
+    if (!info)
+        throw Failure{"no backup set in " + folder.toStdString() + " (no information file HDBKINFO.DAT)"};
+    const BackupTime &t = info->time;
+    char when[64];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute());
+    c.out << "backup of " << when << ", medium " << info->disk << (info->continued ? " (continued on the next)" : "")
+          << ", " << info->fileCount << " files in the set\n";
+    QStringList names = BackupFileNames(folder);
+    int problems = 0;
+    if (info->disk == 1 && !info->continued && names.size() != info->fileCount) {
+        c.out << "the folder holds " << names.size() << " files, the information file counts " << info->fileCount << "\n";
+        ++problems;
+    }
+    // On a medium of several only the whole files can be decoded: not a part of a split file.
+    if (info->continued && !names.isEmpty())
+        names.removeLast();
+    if (info->disk > 1 && !names.isEmpty())
+        names.removeFirst();
+    // The table engine reads the tables of the folder as if it were the system folder.
+    const auto asSystemFolder = UseDataFolder(folder.toStdString());
+    const std::vector<std::string> found = CheckSetFiles(folder, names);
+    for (const std::string &problem : found)
+        c.out << problem << "\n";
+    problems += int(found.size());
+    if (problems == 0)
+        c.out << names.size() << " files checked, all sound\n";
+    return problems == 0 ? 0 : 1;
+}
+
+int Restore(Context &c, const Options &o)
+{
+    RequireWords(o, 1, 1, "restore FOLDER --yes");
+    if (!o.Has("--yes"))
+        throw Failure{"a restore replaces every table and diary of the system folder; add --yes to go ahead", 2};
+    // The program holds the system folder while it runs; its diaries in memory would
+    // overwrite what is restored.
+    SystemFolderLock lock;
+    switch (lock.Take()) {
+    case SystemFolderLock::Result::Taken:
+        break;
+    case SystemFolderLock::Result::HeldElsewhere:
+        throw Failure{"the diary program has the system folder open; end it first"};
+    case SystemFolderLock::Result::Failed:
+        throw Failure{"the lock of the system folder cannot be taken (" + SystemDir().toStdString() + ")"};
+    }
+    ConsoleOwner owner(c);
+    return RunRestore(&owner, FolderOfText(QString::fromStdString(o.words[0]))) == BackupOutcome::Done ? 0 : 1;
 }
 
 } // namespace

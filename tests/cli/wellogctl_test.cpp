@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 
 #include "cli/ctl_commands.h"
 #include "support/dbf_fixture.h"
@@ -86,7 +87,7 @@ TEST_F(Wellogctl, HelpListsEveryCommand)
     const CtlRun help = Ctl({"--help"});
     EXPECT_EQ(0, help.status);
     for (const char *command : {"users", "show", "days", "analyze", "evaluate", "progress", "foods", "exercises",
-                                "dbf-info", "dbf-search", "dbf-range", "check"})
+                                "dbf-info", "dbf-search", "dbf-range", "check", "backup", "verify", "restore"})
         EXPECT_NE(std::string::npos, help.out.find(std::string("  ") + command + " ")) << command;
     EXPECT_EQ(0, Ctl({"days", "--help"}).status);
     EXPECT_NE(std::string::npos, Ctl({"days", "--help"}).out.find("--tsv"));
@@ -298,4 +299,59 @@ TEST_F(Wellogctl, DataNamesAnotherFolderWithoutChangingTheSettings)
     EXPECT_EQ("3\t花子\n5\t山田\n", Ctl({"--data", system, "users"}).out);
     EXPECT_EQ(env.Root().toStdString() + "/elsewhere", ReadSetting(SettingsScope::Machine, "SystemDir"));
     EXPECT_EQ(1, Ctl({"--data", env.Root().toStdString() + "/nowhere", "users"}).status);
+}
+
+namespace {
+
+// The backup commands write: the backup folder, and the system folder for a restore.
+class WellogctlBackup : public Wellogctl
+{
+protected:
+    void TearDown() override {}
+};
+
+} // namespace
+
+TEST_F(WellogctlBackup, BackupVerifyAndRestoreWithoutQuestions)
+{
+    const std::string folder = env.Root().toStdString() + "/daily";
+    const CtlRun backup = Ctl({"backup", folder});
+    EXPECT_EQ(0, backup.status) << backup.err;
+    EXPECT_NE(std::string::npos, backup.out.find("バックアップを終了しました。"));
+    EXPECT_EQ(snapshot, Snapshot());
+    // The next day's run replaces the set without asking.
+    EXPECT_EQ(0, Ctl({"backup", folder + "/"}).status);
+
+    const CtlRun refused = Ctl({"backup", env.SystemDir().toStdString() + "/"});
+    EXPECT_EQ(1, refused.status);
+    EXPECT_NE(std::string::npos, refused.err.find("データフォルダと一致します"));
+
+    const CtlRun verify = Ctl({"verify", folder});
+    EXPECT_EQ(0, verify.status) << verify.out;
+    EXPECT_NE(std::string::npos, verify.out.find("medium 1, 5 files in the set"));
+    EXPECT_NE(std::string::npos, verify.out.find("5 files checked, all sound"));
+
+    // A restore needs its --yes, and the program's lock.
+    env.WriteFile("5.DAT", "since broken");
+    EXPECT_EQ(2, Ctl({"restore", folder}).status);
+    {
+        QLockFile program(env.Path("wellog.lock"));
+        ASSERT_TRUE(program.tryLock(0));
+        const CtlRun held = Ctl({"restore", folder, "--yes"});
+        EXPECT_EQ(1, held.status);
+        EXPECT_NE(std::string::npos, held.err.find("has the system folder open"));
+        EXPECT_EQ("since broken", env.ReadFile("5.DAT"));
+    }
+    const CtlRun restore = Ctl({"restore", folder, "--yes"});
+    EXPECT_EQ(0, restore.status) << restore.err;
+    EXPECT_EQ(DecodeDiaryFile(env.ReadFile("5.DAT")).days.size(), 3u);
+
+    QFile diary(QString::fromStdString(folder + "/5.DAT"));
+    ASSERT_TRUE(diary.open(QIODevice::ReadWrite));
+    diary.resize(300);
+    diary.close();
+    const CtlRun damaged = Ctl({"verify", folder});
+    EXPECT_EQ(1, damaged.status);
+    EXPECT_NE(std::string::npos, damaged.out.find("5.DAT: the diary is damaged"));
+    EXPECT_EQ(1, Ctl({"verify", env.Root().toStdString()}).status);
 }

@@ -159,9 +159,14 @@ std::vector<std::string> CheckSetFiles(const QString &folder, const QStringList 
                 problems.push_back(name.toStdString() + ": cannot be read");
                 continue;
             }
+            // A set is a copy of sound files: a diary that needs repairs is a damaged copy.
             const DiaryFileContent content = DecodeDiaryFile(file.readAll());
-            if (content.status == DiaryFileContent::Status::Unreadable)
-                problems.push_back(name.toStdString() + ": the diary is damaged");
+            if (content.status == DiaryFileContent::Status::Unreadable || content.status == DiaryFileContent::Status::Damaged) {
+                std::string line = name.toStdString() + ": the diary is damaged";
+                for (const std::string &problem : content.problems)
+                    line += "; " + problem;
+                problems.push_back(line);
+            }
         }
     }
     return problems;

@@ -52,5 +52,6 @@ using CopyTick = std::function<bool(std::int64_t bytes)>;
 CopyOutcome CopyPieces(const std::vector<CopyPiece> &pieces, const QString &target, const CopyTick &tick = {});
 
 // What is wrong with the set of files in folder: a table that does not open, a diary that
-// does not decode, each as one line naming the file. Empty when every file is sound.
+// does not decode or decodes only with repairs, each as one line naming the file. Empty
+// when every file is sound.
 std::vector<std::string> CheckSetFiles(const QString &folder, const QStringList &names);
