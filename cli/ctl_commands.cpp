@@ -763,9 +763,15 @@ int Backup(Context &c, const Options &o)
 {
     RequireWords(o, 1, 1, "backup FOLDER");
     ConsoleOwner owner(c);
+    // A mistyped folder must not cost another program's files: only a set is replaced.
+    const QString target = FolderOfText(QString::fromStdString(o.words[0]));
+    if (!CheckBackupDestination(&owner, target))
+        return 1;
+    if (!ReadBackupInfo(target) && !BackupFileNames(target).isEmpty())
+        throw Failure{target.toStdString() + " holds *.DBF or *.DAT files that are not a backup set; choose another folder"};
     // The refusals of the dialog, with its questions answered yes: a missing folder is made
     // and an earlier set in it is replaced.
-    const auto folder = ConfirmBackupFolder(&owner, QString::fromStdString(o.words[0]));
+    const auto folder = ConfirmBackupFolder(&owner, target);
     if (!folder)
         return 1;
     return RunBackup(&owner, *folder) == BackupOutcome::Done ? 0 : 1;

@@ -322,6 +322,17 @@ TEST_F(WellogctlBackup, BackupVerifyAndRestoreWithoutQuestions)
     // The next day's run replaces the set without asking.
     EXPECT_EQ(0, Ctl({"backup", folder + "/"}).status);
 
+    // A folder of another program's files is no place for a scripted backup.
+    const std::string other = env.Root().toStdString() + "/other";
+    QDir().mkpath(QString::fromStdString(other));
+    QFile foreign(QString::fromStdString(other + "/ADDRESS.DBF"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    const CtlRun elsewhere = Ctl({"backup", other});
+    EXPECT_EQ(1, elsewhere.status);
+    EXPECT_NE(std::string::npos, elsewhere.err.find("not a backup set"));
+    EXPECT_TRUE(foreign.exists());
+
     const CtlRun refused = Ctl({"backup", env.SystemDir().toStdString() + "/"});
     EXPECT_EQ(1, refused.status);
     EXPECT_NE(std::string::npos, refused.err.find("データフォルダと一致します"));

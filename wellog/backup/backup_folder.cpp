@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "wellog/backup/backup_files.h"
 #include "wellog/backup/backup_info.h"
 
 const char *const kBackupFolderCaption = "バックアップ先について";
@@ -123,6 +124,15 @@ std::optional<QString> ConfirmBackupFolder(Owner *owner, const QString &text)
         const QString question = QStringLiteral("指定されたバックアップ先は%1に保存されています。\n"
                                                 "以前のデータは消去されますがよろしいですか？")
                                      .arg(SetTimeText(info->time));
+        if (!AskOwner(owner, question.toStdString(), kBackupFolderCaption, MsgIcon::Question, 1))
+            return std::nullopt;
+    } else if (const qsizetype others = BackupFileNames(folder).size(); others > 0) {
+        // A backup clears the *.DBF and *.DAT files of its folder: files that are no set
+        // (another program's, or what a cut-short backup left) go only when the user agrees.
+        const QString question = QStringLiteral("指定されたバックアップ先には、バックアップ以外のデータ（%1個の"
+                                                "DBF・DATファイル）があります。\n"
+                                                "これらのファイルは消去されますがよろしいですか？")
+                                     .arg(others);
         if (!AskOwner(owner, question.toStdString(), kBackupFolderCaption, MsgIcon::Question, 1))
             return std::nullopt;
     }

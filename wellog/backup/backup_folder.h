@@ -24,8 +24,9 @@ bool OverlapsSystemFolder(const QString &folder);
 
 // The checks of "ﾊﾞｯｸｱｯﾌﾟ開始" in order, each message with the caption "バックアップ先について":
 // the drive exists and is no CD-ROM drive; the folder is not the system folder (nor inside
-// it nor holding it); a missing folder is created when the user agrees; an earlier set is
-// replaced when the user agrees; the drive and folder are confirmed. The folder with its
+// it nor holding it); a missing folder is created when the user agrees; an earlier set, or
+// *.DBF and *.DAT files that are no set, are replaced when the user agrees (No preselected);
+// the drive and folder are confirmed. The folder with its
 // trailing separator when everything was agreed, nothing when the dialog stays open.
 std::optional<QString> ConfirmBackupFolder(Owner *owner, const QString &text);
 // The same checks of "リストア開始" (caption "リストア元について"): the drive and folder

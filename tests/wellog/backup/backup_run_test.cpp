@@ -244,8 +244,23 @@ TEST_F(BackupRunTest, TheDialogChecksInOrderAndASecondBackupReplacesTheOldSet)
     ASSERT_TRUE(owner.shown().back().message.text.find("\n" + (backup + u'/').toStdString() + "に保存します。")
                 != std::string::npos);
 
+    // Files of another program are cleared only when the user agrees.
+    QFile foreign(QDir(backup).filePath(QStringLiteral("ADDRESS.DBF")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    const std::string others =
+        "指定されたバックアップ先には、バックアップ以外のデータ（1個のDBF・DATファイル）があります。\n"
+        "これらのファイルは消去されますがよろしいですか？";
+    owner.Expect(MsgResult::No, others, "バックアップ先について");
+    EXPECT_FALSE(ConfirmBackupFolder(&owner, backup));
+    EXPECT_EQ(owner.shown().back().message.defaultButton, 1);
+    EXPECT_TRUE(foreign.exists());
+    owner.Expect(MsgResult::Yes, others).Expect(MsgResult::Yes);
+    EXPECT_TRUE(ConfirmBackupFolder(&owner, backup));
+
     env.Clock().SetNow(QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
     ASSERT_EQ(RunBackup(nullptr, backup), BackupOutcome::Done);
+    EXPECT_FALSE(foreign.exists());
     QFile stray(QDir(backup).filePath(QStringLiteral("OLD.DAT")));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
