@@ -69,6 +69,8 @@ BlogImageSettings ReadBlogImageSettings()
 
 void StoreBlogImageSettings(const BlogImageSettings &settings)
 {
+    // The choices of one dialog are stored with one write of the settings.
+    const SettingsBatch batch;
     for (int i = 0; i < kBlogImageCount; ++i) {
         const auto at = std::size_t(i);
         SetSettingsValue(SettingsScope::User, Key("PICTURE", i + 1), settings.chosen[at] ? "1" : "0");

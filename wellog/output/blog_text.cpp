@@ -172,6 +172,8 @@ BlogCopyChoice ReadBlogCopyChoice(const DiaryHeader &header)
 
 void StoreBlogCopyChoice(const BlogCopyChoice &choice)
 {
+    // The choices of one dialog are stored with one write of the settings.
+    const SettingsBatch batch;
     for (int n = 1; n <= kBlogItemCount; ++n)
         SetSettingsValue(SettingsScope::User, "BROGCOPYITEM" + std::to_string(n),
                          choice.items[std::size_t(n - 1)] ? "1" : "0");
