@@ -71,12 +71,70 @@ ItemRange RangeOf(const GraphData &data, const std::vector<int> &shown, int item
     return range;
 }
 
-}  // namespace
-
-void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data, PanelTextLog *log)
+// The items that draw: set, on a valid axis, with a value among the shown records.
+struct GraphSide
 {
-    if (area.width() < 40 || area.height() < 20)
-        return;
+    int side = 0;  // 0 item 1 on the left, 1 item 2 on the right
+    int item = 0;
+    ItemRange range;
+};
+std::vector<GraphSide> DrawnSides(const GraphData &g, const GraphTimeAxis &axis, const std::vector<int> &shown)
+{
+    std::vector<GraphSide> sides;
+    const int items[2] = {g.item1, g.item2};
+    for (int side = 0; side < 2; ++side) {
+        if (items[side] <= 0 || !axis.valid)
+            continue;
+        const ItemRange range = RangeOf(g, shown, items[side]);
+        if (range.any)
+            sides.push_back({side, items[side], range});
+    }
+    return sides;
+}
+
+// The points of an item's line: every shown record with a value, at the x of its day
+// from the plot's left edge and the y of the scale.
+std::vector<QPoint> ItemPoints(const GraphData &g, const GraphTimeAxis &axis, const GraphScale &scale,
+                               const std::vector<int> &shown, int item, int left)
+{
+    std::vector<QPoint> points;
+    for (int index : shown) {
+        const DayRecord &day = (*g.days)[index];
+        const double value = GraphItemValue(*g.header, day, item, g.systemCheck2);
+        if (value <= 0)
+            continue;
+        const int x = GraphDayX(axis, DateOf(day), true);
+        if (x < 0)
+            continue;
+        points.emplace_back(left + x, int(ScaleY(scale, value)));
+    }
+    return points;
+}
+
+// The planned-weight line from its first to its last shown day; false when it has none.
+bool PlannedLine(const GraphData &g, const GraphTimeAxis &axis, const GraphScale &scale, int left, QPoint &from,
+                 QPoint &to)
+{
+    QDate first, last;
+    if (!PlannedWeightEnds(*g.header, axis, first, last))
+        return false;
+    auto planX = [&](const QDate &date) {
+        if (axis.span == kSpanYear)
+            return left + 18 + int((date.dayOfYear() - 1) * axis.K);
+        return left + GraphDayX(axis, date);
+    };
+    from = QPoint(planX(first), int(ScaleY(scale, PlannedWeight(*g.header, first))));
+    to = QPoint(planX(last), int(ScaleY(scale, PlannedWeight(*g.header, last))));
+    return true;
+}
+
+bool BigDots(int span)
+{
+    return span == kSpanMonth || (span >= kSpan30Days && span <= kSpan120Days);
+}
+
+GraphData WithDefaults(const GraphData &data)
+{
     static const DiaryHeader kNoHeader;
     static const std::vector<DayRecord> kNoDays;
     GraphData g = data;
@@ -84,6 +142,148 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
         g.header = &kNoHeader;
     if (!g.days)
         g.days = &kNoDays;
+    return g;
+}
+
+// The graph on the printed page (0.1 mm, the page's own places): palette is the print
+// colour table; in monochrome the items' lines differ by their dashes.
+void DrawPaperLineGraph(QPainter &painter, const QRect &area, const GraphData &data, PanelTextLog *log)
+{
+    const GraphData g = WithDefaults(data);
+    const QList<QColor> &ink = g.palette;
+    constexpr int kLine = 6;  // the width of the graph's lines
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    const GraphTimeAxis monthly = ComputeGraphTimeAxis(g.span, g.graphKey, g.calendarDate, *g.days, 1701);
+    QString title = QStringLiteral("LineGraph");
+    if (g.span == kSpanMonth)
+        title = QString::asprintf("LineGraph %4d/%02d", monthly.year, monthly.month);
+    else if (g.span == kSpanYear)
+        title = QString::asprintf("LineGraph %02d", monthly.year);
+    else if (g.span >= kSpan30Days && g.span <= kSpan360Days)
+        title = QString::asprintf("LineGraph %ddays", 30 * (g.span - 1));
+    painter.setFont(MakeFont(21, 42, QStringLiteral("Arial"), FontBold | FontItalic));
+    panel::Text(painter, log, 2, 2004, title, Qt::black);
+    painter.setPen(QPen(Entry(ink, 0), 10, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRect(QPoint(7, 2057), QPoint(1890, 2730)));
+    painter.setBrush(Qt::NoBrush);
+    painter.setClipRect(QRect(QPoint(8, 2058), QPoint(1882, 2722)));
+
+    const QRect R(QPoint(105, 2058), QPoint(1806, 2688));
+    const int t = 1701;
+    painter.setFont(panel::GothicFont(21, 42));
+    const QFontMetrics fm(painter.font());
+    auto centredIn = [&](const QRect &box, const QString &text) {
+        panel::Text(painter, log, box.left() + (box.width() - fm.horizontalAdvance(text)) / 2,
+                    box.top() + (box.height() - fm.height()) / 2, text, Qt::black);
+    };
+    centredIn(QRect(QPoint(0, 2079), QPoint(84, 2121)), GraphItemUnit(g.item1));
+    centredIn(QRect(QPoint(1806, 2079), QPoint(1890, 2121)), GraphItemUnit(g.item2));
+
+    // Item 1 dotted and item 2 dash-dotted on grey paper.
+    auto itemPen = [&](int side) {
+        const Qt::PenStyle style = !g.monochrome ? Qt::SolidLine : side == 0 ? Qt::DotLine : Qt::DashDotLine;
+        return QPen(Entry(ink, 7 + side), kLine, style, Qt::RoundCap, Qt::RoundJoin);
+    };
+    const QPen planPen(Entry(ink, 6), kLine, Qt::SolidLine, Qt::RoundCap);
+    auto legend = [&](int textX, const QString &text, int from, int to, const QPen &pen, const QColor &fill) {
+        panel::Text(painter, log, textX, 2079 + (42 - fm.height()) / 2, text, Qt::black);
+        painter.setPen(pen);
+        painter.drawLine(from, 2100, to, 2100);
+        painter.setPen(QPen(fill, 1));
+        painter.setBrush(fill);
+        painter.drawEllipse(QPoint(from, 2100), 5, 5);
+        painter.drawEllipse(QPoint(to, 2100), 5, 5);
+        painter.setBrush(Qt::NoBrush);
+    };
+    legend(840, QString::fromUtf8("予定体重"), 1029, 1134, planPen, Entry(ink, 6));
+    legend(1155, GraphItemName(g.item1), 1344, 1449, itemPen(0), Entry(ink, 7));
+    legend(1470, GraphItemName(g.item2), 1659, 1764, itemPen(1), Entry(ink, 8));
+
+    // The time axis: the day spans spread their days over the whole width.
+    GraphTimeAxis axis = monthly;
+    if (axis.valid && axis.span >= kSpan30Days)
+        axis.K = double(t) / axis.dayCount;
+    if (axis.valid) {
+        for (const GraphTick &tick : GraphTimeTicks(axis, true)) {
+            const int x = R.left() + tick.x;
+            painter.fillRect(QRect(QPoint(x, R.bottom() - tick.length), QPoint(x, R.bottom() + 1)), Qt::black);
+            if (!tick.label.isEmpty())
+                panel::Text(painter, log, x - fm.horizontalAdvance(tick.label) / 2, R.bottom(), tick.label, Qt::black);
+        }
+        const int todayX = GraphDayX(axis, g.calendarDate, false);
+        if (todayX >= 0) {
+            painter.setPen(QPen(Entry(ink, 0), kLine, Qt::DotLine, Qt::FlatCap));
+            painter.drawLine(R.left() + todayX, R.top() + 84, R.left() + todayX, R.bottom() - 42);
+        }
+    }
+
+    const std::vector<int> shown = ShownRecords(axis, *g.days);
+    for (const auto &[side, item, range] : DrawnSides(g, axis, shown)) {
+        const GraphScale scale = ComputePaperGraphScale(item, range.max, range.min, R.top(), R.bottom(), side);
+        if (!scale.valid)
+            continue;
+        painter.setFont(panel::GothicFont(15, 21));
+        const QFontMetrics lfm(painter.font());
+        for (const ScaleLabel &label : scale.labels) {
+            if (!label.drawn)
+                continue;
+            const int y = int(label.y);
+            const int ty = y - lfm.height() / 2;
+            if (side == 0) {
+                panel::Text(painter, log, 84 - lfm.horizontalAdvance(label.text), ty, label.text, Qt::black);
+                painter.fillRect(QRect(QPoint(84, y), QPoint(105, y)), Qt::black);
+            } else {
+                panel::Text(painter, log, 1806, ty, label.text, Qt::black);
+                painter.fillRect(QRect(QPoint(1785, y), QPoint(1806, y)), Qt::black);
+            }
+        }
+        const QPen pen = itemPen(side);
+        const double target = GraphItemTarget(*g.header, item);
+        if (target > 0) {
+            const int y = int(ScaleY(scale, target));
+            if (y >= int(scale.refY) && y < R.bottom()) {
+                painter.setPen(pen);
+                painter.drawLine(R.left() - 1, y, R.right() + 1, y);
+            }
+        }
+        QPoint from, to;
+        if (item == 1 && PlannedLine(g, axis, scale, R.left(), from, to)) {
+            painter.setPen(planPen);
+            painter.drawLine(from, to);
+        }
+        const std::vector<QPoint> points = ItemPoints(g, axis, scale, shown, item, R.left());
+        painter.setPen(pen);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            painter.drawLine(points[i - 1], points[i]);
+        const QColor fill = Entry(ink, 7 + side);
+        painter.setPen(QPen(Entry(ink, side == 0 ? 2 : 4), 1));
+        painter.setBrush(fill);
+        for (const QPoint &point : points) {
+            if (BigDots(axis.span))
+                painter.drawEllipse(point, 5, 5);
+            else
+                painter.fillRect(QRect(point, QSize(1, 1)), fill);
+        }
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data, PanelTextLog *log)
+{
+    if (data.style == PanelStyle::Paper) {
+        DrawPaperLineGraph(painter, area, data, log);
+        return;
+    }
+    if (area.width() < 40 || area.height() < 20)
+        return;
+    const GraphData g = WithDefaults(data);
     const QList<QColor> &pal = g.palette;
     const int d = area.width(), e = area.height(), a = g.ascent, p = g.stripHeight;
 
@@ -151,14 +351,7 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
 
     // The items: scale, target, planned weight and line.
     const std::vector<int> shown = ShownRecords(axis, *g.days);
-    const int items[2] = {g.item1, g.item2};
-    for (int side = 0; side < 2; ++side) {
-        const int item = items[side];
-        if (item <= 0 || !axis.valid)
-            continue;
-        const ItemRange range = RangeOf(g, shown, item);
-        if (!range.any)
-            continue;
+    for (const auto &[side, item, range] : DrawnSides(g, axis, shown)) {
         const QColor color = side == 0 ? color1 : color2;
         const GraphScale scale = ComputeGraphScale(item, range.max, range.min, R.top(), R.bottom(), side);
         if (!scale.valid)
@@ -190,34 +383,18 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
                 painter.drawLine(R.left() - 1, y, R.right() + 1, y);
             }
         }
-        if (item == 1) {
-            QDate from, to;
-            if (PlannedWeightEnds(*g.header, axis, from, to)) {
-                auto planX = [&](const QDate &date) {
-                    if (axis.span == kSpanYear)
-                        return R.left() + 18 + int((date.dayOfYear() - 1) * axis.K);
-                    return R.left() + GraphDayX(axis, date);
-                };
-                painter.setPen(QPen(planColor, 2, Qt::SolidLine, Qt::FlatCap));
-                painter.drawLine(planX(from), int(ScaleY(scale, PlannedWeight(*g.header, from))), planX(to),
-                                 int(ScaleY(scale, PlannedWeight(*g.header, to))));
-            }
+        QPoint from, to;
+        if (item == 1 && PlannedLine(g, axis, scale, R.left(), from, to)) {
+            painter.setPen(QPen(planColor, 2, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(from, to);
         }
         painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPoint previous;
-        bool havePrevious = false;
-        const bool bigDots = axis.span == kSpanMonth || (axis.span >= kSpan30Days && axis.span <= kSpan120Days);
-        for (int index : shown) {
-            const DayRecord &day = (*g.days)[index];
-            const double value = GraphItemValue(*g.header, day, item, g.systemCheck2);
-            if (value <= 0)
-                continue;
-            const int x = GraphDayX(axis, DateOf(day), true);
-            if (x < 0)
-                continue;
-            const QPoint point(R.left() + x, int(ScaleY(scale, value)));
-            if (havePrevious)
-                painter.drawLine(previous, point);
+        const bool bigDots = BigDots(axis.span);
+        const std::vector<QPoint> points = ItemPoints(g, axis, scale, shown, item, R.left());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPoint &point = points[i];
+            if (i > 0)
+                painter.drawLine(points[i - 1], point);
             if (g.dotMode == 1) {
                 painter.setBrush(color);
                 if (bigDots)
@@ -226,8 +403,6 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
                     painter.drawPoint(point);
                 painter.setBrush(Qt::NoBrush);
             }
-            previous = point;
-            havePrevious = true;
         }
     }
     painter.restore();

@@ -88,6 +88,27 @@ ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::f
     return l;
 }
 
+ReportLayout PaperReportLayout()
+{
+    constexpr int u = 21, w = 42;
+    ReportLayout l;
+    l.width = 1260;  // the rules end 4 short of it, at 1256
+    l.height = 1260;
+    l.titleWidth = u;
+    l.titleHeight = w;
+    l.top = 243;
+    l.scale = 1.0;
+    l.fontWidth = 18;
+    l.pitch = w;
+    l.blockGap = w;
+    l.blockStride = 2 * w;
+    l.ruleOffset = w + w / 2;
+    l.c1 = l.x1 = u;
+    l.c2 = l.x2 = 1260 / 3 + 3 * u;
+    l.c3 = l.x3 = 3 * u + 2 * 420;
+    return l;
+}
+
 PaletteRole RatedColor(double pct)
 {
     if (pct > 100.0)
@@ -397,12 +418,13 @@ std::vector<int> ShownRecords(const GraphTimeAxis &axis, const std::vector<DayRe
     return shown;
 }
 
-std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
+std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis, bool paper)
 {
     std::vector<GraphTick> ticks;
     if (!axis.valid)
         return ticks;
     char text[32];
+    const char *dayFormat = paper ? "%d/%d" : "%02d/%02d";
     if (axis.span == kSpanMonth) {
         for (int i = 1; i <= axis.dayCount; ++i) {
             std::snprintf(text, sizeof text, "%d", i);
@@ -422,14 +444,14 @@ std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
             GraphTick tick{12 + int(i * axis.K), 5, {}};
             if (axis.span == kSpan30Days) {
                 if (i % 2 == 0) {
-                    std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
+                    std::snprintf(text, sizeof text, dayFormat, d.month(), d.day());
                     tick.label = QString::fromLatin1(text);
                 } else if (d.day() == 1) {
                     tick.label = QString::fromUtf8("%1月").arg(d.month(), 2);
                 }
             } else if (axis.span <= kSpan120Days) {
                 if (d.day() == 1 || d.day() == 15) {
-                    std::snprintf(text, sizeof text, "%02d/%02d", d.month(), d.day());
+                    std::snprintf(text, sizeof text, dayFormat, d.month(), d.day());
                     tick.label = QString::fromLatin1(text);
                     tick.length = 9;
                 }
@@ -442,8 +464,124 @@ std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis)
             ticks.push_back(tick);
         }
     }
+    if (paper) {
+        for (GraphTick &tick : ticks)
+            tick.length = tick.length > 5 ? 42 : 21;
+    }
     return ticks;
 }
+
+namespace {
+
+// What differs between the items' scales: the scale s, where the candidates start and
+// how far below the top the first lies (in s), their step, which of them are round, the
+// spacing labels need and the formats.
+struct ScaleRule
+{
+    double s = 0, start = 0, offsetInS = 10, step = 0.1, gap = 0;
+    int spacing = 12;
+    bool perUnit = false;  // s is pixels per unit, not per 0.1
+    bool halfLabelAtBottom = false;
+    const char *leftFormat = "%3.0lf";
+    const char *rightFormat = "%.0lf";
+    long long every = 10;  // round values are multiples of this many tenths (units when perUnit)
+    int labelHeight = 12, labelWidth = 6;
+};
+
+ScaleRule ScaleRuleOf(int item, double maxValue, double minValue, double H)
+{
+    ScaleRule r;
+    switch (item) {
+    case 3:
+    case 4: {
+        const double range = (maxValue + 100) - std::max(minValue - 200, 0.0);
+        r.s = H / range;
+        r.perUnit = true;
+        r.start = maxValue + 99;
+        r.step = 1;
+        r.every = 100 * r.s > 2.2 * 9 ? 50 : 100;
+        r.spacing = 9;
+        r.gap = 100 * r.s;
+        r.labelHeight = 9;
+        r.labelWidth = 4;
+        r.halfLabelAtBottom = true;
+        break;
+    }
+    case 5: {
+        const double low = minValue > 0 ? minValue : maxValue;
+        const double range = (maxValue + 0.2) - (low - 0.5);
+        r.s = H / range * 0.1;
+        r.start = std::round(maxValue * 10) / 10;
+        r.offsetInS = 5;
+        r.every = range <= 2.0 ? 1 : 5;
+        r.spacing = 9;
+        r.gap = 5 * r.s;
+        r.labelHeight = 9;
+        r.labelWidth = 4;
+        r.leftFormat = "%4.1lf";
+        r.rightFormat = "%.2lf";
+        break;
+    }
+    case 6:
+        r.s = H / 6 * 0.1;
+        r.start = 6;
+        r.offsetInS = 6;
+        r.gap = 10 * r.s;
+        break;
+    case 7:
+        r.s = H / ((maxValue + 0.5) - (minValue - 1)) * 0.1;
+        r.start = maxValue;
+        r.offsetInS = 5;
+        r.every = 5;
+        r.spacing = 9;
+        r.gap = 5 * r.s;
+        r.labelHeight = 9;
+        r.labelWidth = 4;
+        r.leftFormat = "%3.1lf";
+        r.rightFormat = "%.1lf";
+        break;
+    case 8: {
+        const double range = (maxValue + 1000) - std::max(minValue - 1000, 0.0);
+        r.s = H / range;
+        r.perUnit = true;
+        r.start = 1000.0 * Truncate((maxValue + 1000) / 1000) - 1000;
+        r.offsetInS = 1000;
+        r.step = 100;
+        r.every = 1000;
+        r.spacing = 7;
+        r.gap = 1000 * r.s;
+        r.labelHeight = 7;
+        r.labelWidth = 3;
+        r.leftFormat = "%5.0lf";
+        r.halfLabelAtBottom = true;
+        break;
+    }
+    case 9:
+        r.s = H * 0.2 * 0.1;
+        r.start = 5;
+        r.offsetInS = 5;
+        r.gap = 10 * r.s;
+        break;
+    default:  // weight, body fat
+        r.s = H / ((maxValue + 1) - (minValue - 2)) * 0.1;
+        r.start = maxValue;
+        r.gap = 10 * r.s;
+        break;
+    }
+    return r;
+}
+
+long long StartUnits(const ScaleRule &r)
+{
+    return r.perUnit ? std::llround(r.start) : std::llround(r.start * 10);
+}
+
+double ValueOfUnits(const ScaleRule &r, long long units)
+{
+    return r.perUnit ? double(units) : units / 10.0;
+}
+
+}  // namespace
 
 GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top, int bottom, int side)
 {
@@ -451,108 +589,22 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
     const double H = bottom - top;
     if (H <= 0 || maxValue <= 0)
         return scale;
-    // What differs between the items: the scale, where the candidates start, their step,
-    // which of them are round, the spacing labels need and the formats.
-    double s = 0, start = 0, offset = 0, step = 0.1, gap = 0;
-    int spacing = 12;
-    bool perUnit = false;  // s is pixels per unit, not per 0.1
-    bool halfLabelAtBottom = false;
-    const char *leftFormat = "%3.0lf";
-    const char *rightFormat = "%.0lf";
-    long long every = 10;  // round values are multiples of this many tenths (units when perUnit)
-    scale.labelHeight = 12;
-    scale.labelWidth = 6;
-    switch (item) {
-    case 3:
-    case 4: {
-        const double range = (maxValue + 100) - std::max(minValue - 200, 0.0);
-        s = H / range;
-        perUnit = true;
-        start = maxValue + 99;
-        offset = 10 * s + 1;
-        step = 1;
-        every = 100 * s > 2.2 * 9 ? 50 : 100;
-        spacing = 9;
-        gap = 100 * s;
-        scale.labelHeight = 9;
-        scale.labelWidth = 4;
-        halfLabelAtBottom = true;
-        break;
-    }
-    case 5: {
-        const double low = minValue > 0 ? minValue : maxValue;
-        const double range = (maxValue + 0.2) - (low - 0.5);
-        s = H / range * 0.1;
-        start = std::round(maxValue * 10) / 10;
-        offset = 5 * s + 1;
-        every = range <= 2.0 ? 1 : 5;
-        spacing = 9;
-        gap = 5 * s;
-        scale.labelHeight = 9;
-        scale.labelWidth = 4;
-        leftFormat = "%4.1lf";
-        rightFormat = "%.2lf";
-        break;
-    }
-    case 6:
-        s = H / 6 * 0.1;
-        start = 6;
-        offset = 6 * s + 1;
-        every = 10;
-        gap = 10 * s;
-        break;
-    case 7:
-        s = H / ((maxValue + 0.5) - (minValue - 1)) * 0.1;
-        start = maxValue;
-        offset = 5 * s + 1;
-        every = 5;
-        spacing = 9;
-        gap = 5 * s;
-        scale.labelHeight = 9;
-        scale.labelWidth = 4;
-        leftFormat = "%3.1lf";
-        rightFormat = "%.1lf";
-        break;
-    case 8: {
-        const double range = (maxValue + 1000) - std::max(minValue - 1000, 0.0);
-        s = H / range;
-        perUnit = true;
-        start = 1000.0 * Truncate((maxValue + 1000) / 1000) - 1000;
-        offset = 1000 * s + 1;
-        step = 100;
-        every = 1000;
-        spacing = 7;
-        gap = 1000 * s;
-        scale.labelHeight = 7;
-        scale.labelWidth = 3;
-        leftFormat = "%5.0lf";
-        halfLabelAtBottom = true;
-        break;
-    }
-    case 9:
-        s = H * 0.2 * 0.1;
-        start = 5;
-        offset = 5 * s + 1;
-        every = 10;
-        gap = 10 * s;
-        break;
-    default:  // weight, body fat
-        s = H / ((maxValue + 1) - (minValue - 2)) * 0.1;
-        start = maxValue;
-        offset = 10 * s + 1;
-        every = 10;
-        gap = 10 * s;
-        break;
-    }
+    const ScaleRule r = ScaleRuleOf(item, maxValue, minValue, H);
+    const double s = r.s;
     if (!(s > 0))
         return scale;
+    const double offset = r.offsetInS * s + 1;
+    const long long every = r.every;
+    scale.labelHeight = r.labelHeight;
+    scale.labelWidth = r.labelWidth;
     scale.s = s;
-    scale.pixelsPerUnit = perUnit ? s : 10 * s;
-    const double stepPixels = step * scale.pixelsPerUnit;
+    scale.pixelsPerUnit = r.perUnit ? s : 10 * s;
+    const double stepPixels = r.step * scale.pixelsPerUnit;
     // k: the smallest whole number from 1 up with spacing <= k x gap.
-    const long long k = gap > 0 ? std::clamp<long long>(std::llround(std::ceil(spacing / gap - 1e-9)), 1, 1000000000LL) : 1;
-    const long long startUnits = perUnit ? std::llround(start) : std::llround(start * 10);
-    const long long stepUnits = perUnit ? std::llround(step) : 1;
+    const long long k =
+        r.gap > 0 ? std::clamp<long long>(std::llround(std::ceil(r.spacing / r.gap - 1e-9)), 1, 1000000000LL) : 1;
+    const long long startUnits = StartUnits(r);
+    const long long stepUnits = r.perUnit ? std::llround(r.step) : 1;
     const double half = scale.labelHeight / 2.0;
     // Only every k-th round value is labelled, so the walk steps from one labelled
     // candidate to the next: a few dozen steps whatever the range of the values.
@@ -562,14 +614,13 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         const long long stride = every / stepUnits * k;
         for (long long i = first / stepUnits; stride > 0; i += stride) {
             const double y = top + offset + i * stepPixels;
-            if (y + (halfLabelAtBottom ? half : 0.0) >= bottom)
+            if (y + (r.halfLabelAtBottom ? half : 0.0) >= bottom)
                 break;
-            const long long units = startUnits - i * stepUnits;
-            const double value = perUnit ? double(units) : units / 10.0;
+            const double value = ValueOfUnits(r, startUnits - i * stepUnits);
             ScaleLabel label;
             label.value = value;
             label.y = y;
-            label.text = Format(side == 0 ? leftFormat : rightFormat, value);
+            label.text = Format(side == 0 ? r.leftFormat : r.rightFormat, value);
             label.drawn = y > top + half;
             scale.labels.push_back(label);
             if (!haveRef) {
@@ -580,8 +631,70 @@ GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top
         }
     }
     if (!haveRef) {
-        scale.refValue = perUnit ? double(startUnits) : startUnits / 10.0;
+        scale.refValue = ValueOfUnits(r, startUnits);
         scale.refY = top + offset;
+    }
+    scale.valid = true;
+    return scale;
+}
+
+GraphScale ComputePaperGraphScale(int item, double maxValue, double minValue, int top, int bottom, int side)
+{
+    GraphScale scale;
+    const double H = bottom - top;
+    if (H <= 0 || maxValue <= 0)
+        return scale;
+    if (side == 1) {
+        // Room above the right item's line. Truncating could fall below the largest
+        // value (7.5 h of sleep gives 7), which would put the top point off the scale.
+        maxValue = std::max(maxValue, double(Truncate(maxValue * 1.05)));
+    }
+    ScaleRule r = ScaleRuleOf(item, maxValue, minValue, H);
+    if (!(r.s > 0))
+        return scale;
+    constexpr double kBelow = 15;         // labels and ticks lie this far below their candidate
+    constexpr double kPastBottom = 31;    // candidates run this far past the bottom
+    constexpr double kLabelledFrom = 6.35;
+    const double offset = (item >= 1 && item <= 4 ? 20 : r.offsetInS) * r.s;
+    if (item == 3 || item == 4)
+        r.every = 100 * r.s > 2.2 * 31 ? 50 : 100;
+    if (item == 5)
+        r.every = 1;
+    const char *leftFormat = item == 5 ? "%.1lf" : r.leftFormat;
+    const char *rightFormat = item == 5 || item == 7 ? "%.1lf" : "%.0lf";
+    scale.s = r.s;
+    scale.labelHeight = 21;
+    scale.labelWidth = 15;
+    scale.pixelsPerUnit = r.perUnit ? r.s : 10 * r.s;
+    const double stepPixels = r.step * scale.pixelsPerUnit;
+    const long long startUnits = StartUnits(r);
+    const long long stepUnits = r.perUnit ? std::llround(r.step) : 1;
+    bool haveRef = false;
+    for (long long i = 0;; ++i) {
+        const double nominal = top + offset + i * stepPixels;
+        if (nominal >= bottom + kPastBottom)
+            break;
+        const long long units = startUnits - i * stepUnits;
+        if (item >= 3 && units <= 0)
+            break;
+        if (units % r.every != 0)
+            continue;
+        const double value = ValueOfUnits(r, units);
+        ScaleLabel label;
+        label.value = value;
+        label.y = nominal + kBelow;
+        label.text = Format(side == 0 ? leftFormat : rightFormat, value);
+        label.drawn = nominal >= top + kLabelledFrom;
+        scale.labels.push_back(label);
+        if (!haveRef) {
+            scale.refValue = value;
+            scale.refY = label.y;
+            haveRef = true;
+        }
+    }
+    if (!haveRef) {
+        scale.refValue = ValueOfUnits(r, startUnits);
+        scale.refY = top + offset + kBelow;
     }
     scale.valid = true;
     return scale;

@@ -53,6 +53,11 @@ struct ReportLayout
 // zerosWidth(f) gives the width of 52 characters "0" in the body font f wide and 2f high.
 ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::function<int(int f)> &zerosWidth);
 
+// The report on the printed page, in units of 0.1 mm: rows 42 apart from y 243, the
+// columns at 21, 483 and 903, a blank line between blocks and the rule 63 below a
+// block's last row, rules and texts reaching to x 1256. No pictures, nothing scaled.
+ReportLayout PaperReportLayout();
+
 // The colour of a rated value: above target over 100, below target under 100, normal
 // text at exactly 100.
 PaletteRole RatedColor(double pct);
@@ -153,7 +158,8 @@ struct GraphTick
     int length = 5;
     QString label;      // empty: tick only
 };
-std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis);
+// paper: the printed page's ticks (21 and 42 units long) and day labels "%d/%d".
+std::vector<GraphTick> GraphTimeTicks(const GraphTimeAxis &axis, bool paper = false);
 
 struct ScaleLabel
 {
@@ -174,6 +180,10 @@ struct GraphScale
 // The scale of an item from its largest and smallest value over the plot from top to
 // bottom; side 0 is the left scale, 1 the right one (their formats differ).
 GraphScale ComputeGraphScale(int item, double maxValue, double minValue, int top, int bottom, int side);
+// The same scale on the printed page (0.1 mm): the first candidate further down, every
+// round candidate labelled, labels and ticks 15 units below their candidate, the right
+// scale topped at its largest value x 1.05.
+GraphScale ComputePaperGraphScale(int item, double maxValue, double minValue, int top, int bottom, int side);
 double ScaleY(const GraphScale &scale, double value);
 
 // The planned weight of a date by the diet plan of the header.

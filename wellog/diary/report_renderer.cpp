@@ -42,15 +42,21 @@ public:
     ReportPainter(QPainter &painter, const PanelData &data, const panel::Frame &frame, const ReportLayout &layout,
                   PanelTextLog *log)
         : m_painter(painter), m_data(data), m_h(frame.Header()), m_a(frame.Analysis()), m_l(layout), m_log(log),
-          m_fm(painter.font())
+          m_fm(painter.font()), m_paper(data.style == PanelStyle::Paper)
     {
+        m_indent = m_paper ? m_l.x1 : kIndent;
         m_normal = Color(kNormalText);
-        m_grey = GetSystemColor(SystemColor::ButtonFace);
+        // Texts without data: the button face on screen, a fixed light grey on paper.
+        m_grey = m_paper ? QColor(192, 192, 192) : GetSystemColor(SystemColor::ButtonFace);
     }
 
     void Paint()
     {
-        FillBox(m_painter, ReportLayout::kBarLeft, m_l.top, ReportLayout::kBarRight, m_l.height - 2, Color(kThemeB));
+        if (m_paper)
+            FillBox(m_painter, 2, m_l.top, 16, m_l.height, Color(kThemeB));
+        else
+            FillBox(m_painter, ReportLayout::kBarLeft, m_l.top, ReportLayout::kBarRight, m_l.height - 2,
+                    Color(kThemeB));
         int last = Evaluation(m_l.top);
         Rule(last + m_l.ruleOffset);
         for (auto block : {&ReportPainter::Weight, &ReportPainter::BodyFat, &ReportPainter::Intake,
@@ -67,11 +73,11 @@ private:
     int Evaluation(int y)
     {
         if (m_a.grade > 0)
-            Put(kIndent, y + 1, U("評　　価:") + VerdictText(m_a.grade - 1) + U(" ") + m_a.shortfall_text);
-        else if (m_h.item_meals || m_h.item_exercise || m_h.item_sleep)
-            Grey(kIndent, y, U("評　　価:-----"));
+            Put(m_indent, y + 1, U("評　　価:") + VerdictText(m_a.grade - 1) + U(" ") + m_a.shortfall_text);
+        else if (m_paper || m_h.item_meals || m_h.item_exercise || m_h.item_sleep)
+            Grey(m_indent, y, U("評　　価:-----"));
         else
-            Grey(kIndent, y, U("評　　価:食事･運動･睡眠の記録が無いため評価できません"));
+            Grey(m_indent, y, U("評　　価:食事･運動･睡眠の記録が無いため評価できません"));
         return y;
     }
 
@@ -109,7 +115,7 @@ private:
     void Progress(int y)
     {
         if (m_h.diet_end_shown) {
-            DoubleText(m_painter, m_log, kIndent, y, U("ダイエット期間終了"), Color(kThemeB));
+            DoubleText(m_painter, m_log, m_indent, y, U("ダイエット期間終了"), Color(kThemeB));
             return;
         }
         const QString start = QString::asprintf("スタート:%.1lfkg(", m_h.start_weight) +
@@ -118,20 +124,25 @@ private:
         const QString current = QString::asprintf("現在:%.1lfkg", m_a.weight_avg);
         const QString goal = QString::asprintf("ゴール:%.1lfkg(", m_h.target_weight) +
                              ShortDate(m_h.end_year, m_h.end_month, m_h.end_day) + U(")");
+        // Paper has colours of its own for the line: start, arrows, current and goal.
+        const QColor startInk = m_paper ? Ink(13) : Color(kBelowTarget);
+        const QColor arrowInk = m_paper ? Ink(16) : Color(kThemeB);
+        const QColor currentInk = m_paper ? Ink(14) : Color(kCurrentWeight);
+        const QColor goalInk = m_paper ? Ink(15) : Color(kAboveTarget);
         auto thickArrow = [&](int x) {
             for (int dx = -3; dx <= 4; ++dx)
-                Text(m_painter, dx == -3 ? m_log : nullptr, x + dx, y, arrow, Color(kThemeB));
+                Text(m_painter, dx == -3 ? m_log : nullptr, x + dx, y, arrow, arrowInk);
         };
-        int x = kIndent;
-        DoubleText(m_painter, m_log, x, y, start, Color(kBelowTarget));
+        int x = m_indent;
+        DoubleText(m_painter, m_log, x, y, start, startInk);
         x += Width(start);
         thickArrow(x);
         x += Width(arrow);
-        DoubleText(m_painter, m_log, x, y, current, Color(kCurrentWeight));
+        DoubleText(m_painter, m_log, x, y, current, currentInk);
         x += Width(current);
         thickArrow(x);
         x += Width(arrow);
-        DoubleText(m_painter, m_log, x, y, goal, Color(kAboveTarget));
+        DoubleText(m_painter, m_log, x, y, goal, goalInk);
     }
 
     int BodyFat(int y)
@@ -217,11 +228,12 @@ private:
     {
         const int p = m_l.pitch;
         const bool balance = m_a.intake_avg > 0 && m_a.weight_avg > 0;
-        Put(kIndent, y, U("カロリーバランス  摂取㌍ - (基礎代謝 + 生活消費㌍ + 運動消費㌍)"), balance ? m_normal : m_grey);
+        Put(m_indent, y, U("カロリーバランス  摂取㌍ - (基礎代謝 + 生活消費㌍ + 運動消費㌍)"), balance ? m_normal : m_grey);
         if (balance) {
             const int basal = BasalMetabolism(m_a.weight_avg, m_data.basalStandard);
-            const double life = LifeActivityConsumption(basal, m_h.activity_level, m_a.exercise_min_avg, true);
-            const int x = Put(kIndent, y + p,
+            // The page leaves the life activity at its full share of the basal metabolism.
+            const double life = LifeActivityConsumption(basal, m_h.activity_level, m_a.exercise_min_avg, !m_paper);
+            const int x = Put(m_indent, y + p,
                               QString::asprintf("%ldkc - (%.0lfkc + %.0lfkc + %ldkc) = ", long(m_a.intake_avg),
                                                 double(basal), life, long(m_a.exercise_total)));
             const int sum = CalorieBalance(m_a.intake_avg, basal, life, m_a.exercise_total);
@@ -267,7 +279,15 @@ private:
     }
 
     int Width(const QString &text) const { return m_fm.horizontalAdvance(text); }
-    QColor Color(PaletteRole role) const { return Entry(m_data.palette, role); }
+    // On paper the palette is the print colour table: figures and texts are black, the
+    // bar and the rules its entry 0.
+    QColor Color(PaletteRole role) const
+    {
+        if (m_paper)
+            return role == kThemeB ? Ink(0) : QColor(Qt::black);
+        return Entry(m_data.palette, role);
+    }
+    QColor Ink(int printIndex) const { return Entry(m_data.palette, printIndex); }
 
     // Draws the text and returns the x where the next text starts.
     int Put(int x, int y, const QString &text, const QColor &color)
@@ -359,7 +379,9 @@ private:
 
     void Rule(int y)
     {
-        FillBox(m_painter, kIndent, y, m_l.width - 4, y + ReportLayout::kRuleHeight, Color(kThemeB));
+        // A fifth of a line high on paper.
+        const int height = m_paper ? m_l.pitch / 5 : ReportLayout::kRuleHeight;
+        FillBox(m_painter, m_indent, y, m_l.width - 4, y + height, Color(kThemeB));
     }
 
     QPainter &m_painter;
@@ -369,6 +391,8 @@ private:
     const ReportLayout &m_l;
     PanelTextLog *m_log;
     QFontMetrics m_fm;
+    bool m_paper;
+    int m_indent = kIndent;
     QColor m_normal, m_grey;
 };
 
@@ -376,6 +400,25 @@ private:
 
 void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log)
 {
+    if (data.style == PanelStyle::Paper) {
+        // The page's report: fixed places from the top left of the page, no frame (the
+        // page draws the title).
+        static const DiaryHeader kNoHeader;
+        static const AnalysisResult kNoAnalysis;
+        PanelData paper = data;
+        if (!paper.header)
+            paper.header = &kNoHeader;
+        if (!paper.analysis)
+            paper.analysis = &kNoAnalysis;
+        painter.save();
+        painter.translate(area.topLeft());
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(panel::GothicFont(18, 36));
+        const panel::Frame none(painter, QRect(), paper, QString(), nullptr);
+        ReportPainter(painter, paper, none, PaperReportLayout(), log).Paint();
+        painter.restore();
+        return;
+    }
     const panel::Frame frame(painter, area, data, U("R e p o r t"), log);
     if (!frame.Drawn())
         return;
