@@ -3,20 +3,53 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPageSetupDialog>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
+#include "controls/picture_controls.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
 
 bool g_abort = false;
+
+struct PrinterState
+{
+    std::unique_ptr<QPrinter> printer;
+    QString defaultName;  // the default printer when it was taken
+    std::function<QString()> probe;
+};
+
+PrinterState &State()
+{
+    static PrinterState state;
+    return state;
+}
+
+QString DefaultPrinterName()
+{
+    if (State().probe)
+        return State().probe();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void TakePrinter(const QString &name)
+{
+    PrinterState &state = State();
+    state.defaultName = name;
+    state.printer.reset();
+    if (name.isEmpty())
+        return;
+    state.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    state.printer->setPrinterName(name);
+}
 
 } // namespace
 
@@ -26,6 +59,35 @@ std::unique_ptr<QPrinter> GetPrinterDC()
     if (info.isNull() || info.printerName().isEmpty())
         return nullptr;
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+QPrinter *SelectedPrinter()
+{
+    return State().printer.get();
+}
+
+void SelectDefaultPrinter(Owner *)
+{
+    TakePrinter(DefaultPrinterName());
+}
+
+PrinterCheck CheckPrinter(Owner *owner)
+{
+    const QString name = DefaultPrinterName();
+    if (name.isEmpty()) {
+        TakePrinter(QString());
+        ShowOwnerMessage(owner, "印刷可能なプリンタが設定されていません。", "印刷中止", MsgIcon::Warning);
+        return PrinterCheck::NoPrinter;
+    }
+    if (State().printer && name == State().defaultName)
+        return PrinterCheck::Unchanged;
+    TakePrinter(name);
+    return PrinterCheck::Changed;
+}
+
+void SetDefaultPrinterProbe(std::function<QString()> probe)
+{
+    State().probe = std::move(probe);
 }
 
 void InitAbortFlg()
@@ -38,14 +100,23 @@ int GetAbortFlg()
     return g_abort ? 1 : 0;
 }
 
-AbortDlg::AbortDlg(QWidget *owner, const QString &text) : QDialog(owner), m_owner(owner)
+AbortDlg::AbortDlg(QWidget *owner, const QString &text, const QString &pictureName, const QString &buttonText)
+    : QDialog(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("AbortDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("印刷"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(text.isEmpty() ? QStringLiteral("印刷中です。") : text, this));
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto *row = new QHBoxLayout;
+    if (!pictureName.isEmpty()) {
+        auto *picture = new BmpDraw(pictureName, this);
+        picture->setObjectName(QStringLiteral("picture"));
+        picture->setFixedSize(96, 96);
+        row->addWidget(picture);
+    }
+    row->addWidget(new QLabel(text.isEmpty() ? QStringLiteral("印刷中です。") : text, this), 1);
+    layout->addLayout(row);
+    m_cancel = new QPushButton(buttonText.isEmpty() ? QStringLiteral("キャンセル") : buttonText, this);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
     connect(m_cancel, &QPushButton::clicked, this, &AbortDlg::Abort);
     InitAbortFlg();
@@ -77,12 +148,17 @@ int AbortProc(QPrinter *, int)
 
 int OpenPrnDrvDialog(QWidget *parent, Owner *owner)
 {
-    std::unique_ptr<QPrinter> printer = GetPrinterDC();
+    if (!SelectedPrinter())
+        SelectDefaultPrinter(owner);
+    QPrinter *printer = SelectedPrinter();
     if (!printer) {
         ShowOwnerMessage(owner, "プリンタドライバーが設定されていません。", "プリンタドライバのエラー", MsgIcon::Error);
         return 0;
     }
-    QPageSetupDialog dialog(printer.get(), parent);
+    // The dialog works on a copy of the settings and writes them back only when accepted.
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.exec();
     return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -19,6 +20,25 @@ class QPushButton;
 // The default printer of the system, or nullptr when none is set up.
 FENL_EXPORT std::unique_ptr<QPrinter> GetPrinterDC();
 
+// The printer the program prints on: the default printer taken when the main window is
+// made, replaced by the printer set-up dialog or when the default printer changes.
+// nullptr while no printer is set up.
+FENL_EXPORT QPrinter *SelectedPrinter();
+// Takes the system's default printer as the selected printer (none when there is none);
+// no message.
+FENL_EXPORT void SelectDefaultPrinter(Owner *owner);
+enum class PrinterCheck : int
+{
+    NoPrinter = -1,  // after "印刷可能なプリンタが設定されていません。"
+    Unchanged = 0,
+    Changed = 1,     // the new default printer was taken
+};
+// Whether the default printer is still the one selected.
+FENL_EXPORT PrinterCheck CheckPrinter(Owner *owner);
+// Tests stand in for the print system's default printer: the name it gives ("" for
+// none). An empty function goes back to the print system.
+FENL_EXPORT void SetDefaultPrinterProbe(std::function<QString()> probe);
+
 // The process-wide abort flag of printing.
 FENL_EXPORT void InitAbortFlg();
 FENL_EXPORT int GetAbortFlg();
@@ -30,7 +50,10 @@ class FENL_EXPORT AbortDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AbortDlg(QWidget *owner, const QString &text = QString());
+    // text, the picture shown beside it and the button's text; empty ones take defaults
+    // (no picture).
+    explicit AbortDlg(QWidget *owner, const QString &text = QString(), const QString &pictureName = QString(),
+                      const QString &buttonText = QString());
 
     QPushButton *CancelButton() const { return m_cancel; }
     // Escape and the close box cancel printing as the button does.
@@ -47,7 +70,8 @@ private:
 // flag is set.
 FENL_EXPORT int AbortProc(QPrinter *printer, int code);
 
-// Shows the printer's set-up dialog: 1 when shown, 0 after the message that no printer is
+// Shows the print system's set-up dialog for the selected printer; the printer and
+// options chosen there replace it. 1 when shown, 0 after the message that no printer is
 // set up ("プリンタドライバーが設定されていません。").
 FENL_EXPORT int OpenPrnDrvDialog(QWidget *parent, Owner *owner);
 

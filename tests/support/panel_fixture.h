@@ -15,6 +15,9 @@
 DiaryHeader PanelHeader();
 // The panels' data of an open diary of seven days with a selected line.
 PanelData PanelDataFor(const DiaryHeader &header, const AnalysisResult &analysis, const QList<QColor> &palette);
+// A week of 65 kg against a plan from 70 to 60 kg, with every measure recorded, above and
+// below its targets.
+AnalysisResult PanelWeek();
 QList<QColor> DefaultPaletteColors();
 DayRecord PanelDay(const char *dateKey, double weight);
 

@@ -1,6 +1,8 @@
 #include "support/shell_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,21 @@ ShellWorld::~ShellWorld()
 {
     ClearDialogHandlers();
     Diary().Reset();
+}
+
+bool ShellWorld::CopyStaging(const QString &stagingDir)
+{
+    const QDir staging(stagingDir);
+    if (!staging.exists(QStringLiteral("user/0.DAT")))
+        return false;
+    for (const QString &folder : {QString(), QStringLiteral("user")}) {
+        const QDir dir(staging.filePath(folder));
+        for (const QString &file : dir.entryList(QDir::Files)) {
+            QFile::remove(m_env.Path(file));
+            QFile::copy(dir.filePath(file), m_env.Path(file));
+        }
+    }
+    return true;
 }
 
 void ShellWorld::AddUsers(const std::vector<std::pair<int, std::string>> &users)

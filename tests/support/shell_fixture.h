@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QString>
 
 #include "support/test_env.h"
 #include "wellog/users/diary_file.h"
@@ -26,6 +27,9 @@ public:
     // The user table with these (number, name in UTF-8) users, and a diary of one user.
     void AddUsers(const std::vector<std::pair<int, std::string>> &users);
     void WriteUserDiary(int number, const char *name, const std::vector<DayRecord> &days);
+    // The catalogues and the sample user from the build's staging folder; false when the
+    // build has none.
+    bool CopyStaging(const QString &stagingDir);
 
 private:
     TestEnv m_env;

@@ -24,6 +24,7 @@
 #include "wellog/diary/diary_window.h"
 #include "wellog/output/blog_copy_dialog.h"
 #include "wellog/output/blog_images_dialog.h"
+#include "wellog/output/print_dialog.h"
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/resources/commands.h"
 #include "wellog/resources/help_web_ui.h"
@@ -70,6 +71,8 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterBlogImagesDialog();
     RegisterUserDialogs(owner);
     RegisterCoachingDialogs();
+    RegisterOutputDialogs();
+    SelectDefaultPrinter(m_owner);
 
     m_takku = new TAKKU(this);
     m_takku->setObjectName(QStringLiteral("TAKKU"));

@@ -398,17 +398,9 @@ TEST_F(CharacterWithDiaryTest, ClosedCharacterStaysHiddenAtTheNextStart)
 // Not a check: a picture of the sample user's diary window with the character beside it.
 TEST(CharacterScreenshot, SampleUserWithTheCharacter)
 {
-    const QDir staging(QStringLiteral(WELLOG_STAGING_DIR));
-    if (!staging.exists(QStringLiteral("user/0.DAT")))
-        GTEST_SKIP() << "no staging folder in this build";
     ShellWorld world(QDate(2026, 12, 1));
-    for (const QString &folder : {QString(), QStringLiteral("user")}) {
-        const QDir dir(staging.filePath(folder));
-        for (const QString &file : dir.entryList(QDir::Files)) {
-            QFile::remove(world.Env().Path(file));
-            QFile::copy(dir.filePath(file), world.Env().Path(file));
-        }
-    }
+    if (!world.CopyStaging(QStringLiteral(WELLOG_STAGING_DIR)))
+        GTEST_SKIP() << "no staging folder in this build";
     world.Owner().SetLenient(true);
     RegisterProgramPictures();
     RegisterCharacterWindows(&world.Owner());

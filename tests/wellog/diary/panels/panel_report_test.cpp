@@ -19,55 +19,10 @@ namespace {
 
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 
-// A week of 65 kg against a plan from 70 to 60 kg, with every measure recorded.
-AnalysisResult KnownWeek()
-{
-    AnalysisResult a;
-    a.grade = 4;
-    a.score = 90;
-    a.weight_avg = 65.0;
-    a.bmi = 22.49;
-    a.bmi_class = 1;
-    a.ideal_weight_low = 57.85;
-    a.ideal_weight_high = 69.33;
-    a.weight_fit_pct = 100;
-    a.body_fat_avg = 25.0;
-    a.body_fat_std_low = 17;
-    a.body_fat_std_high = 23;
-    a.body_fat_fit_pct = 108.7;
-    a.body_fat_gap = 2.0;
-    a.body_fat_vs_target = 5.0;
-    a.kcal_breakfast_avg = 400;
-    a.kcal_lunch_avg = 600;
-    a.kcal_dinner_avg = 900;
-    a.kcal_snack_avg = 74;
-    a.intake_avg = 1974;
-    a.breakfast_share = 20;
-    a.lunch_share = 30;
-    a.dinner_share = 45;
-    a.snack_share = 3;
-    a.intake_pct = 98.7;
-    a.intake_gap = -26;
-    a.exercise_total = 250;
-    a.exercise_min_avg = 30;
-    a.exercise_pct = 83.3;
-    a.exercise_gap = -50;
-    a.steps_avg = 9000;
-    a.steps_pct = 100;
-    a.steps_gap = 1000;
-    a.temperature_avg = 36.4;
-    a.sleep_avg_min = 450;
-    a.sleep_pct = 93.75;
-    a.sleep_gap_min = -30;
-    a.condition_avg = 2;
-    a.condition_pct = 80;
-    return a;
-}
-
 struct ReportCase
 {
     DiaryHeader header = PanelHeader();
-    AnalysisResult analysis = KnownWeek();
+    AnalysisResult analysis = PanelWeek();
     QList<QColor> palette = DefaultPaletteColors();
 
     PanelData Data() { return PanelDataFor(header, analysis, palette); }
