@@ -278,6 +278,44 @@ TEST(PrintJob, AbortDiscardsTheJob)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+// The print system refuses the job: the user is told and the main window is usable again.
+TEST(PrintJob, RefusedJobIsTold)
+{
+    ScriptedOwner owner;
+    owner.SetLenient(true);
+    PageCase c;
+    QWidget main;
+    main.show();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, QStringLiteral("/nonexistent-folder/job.pdf"));
+    EXPECT_EQ(PrintPageOn(printer, c.Page(false), PrintSettings{}, &main, &owner, QStringLiteral("doc")),
+              PrintResult::Failed);
+    ASSERT_EQ(owner.shown().size(), 1u);
+    EXPECT_EQ(owner.shown()[0].message.caption, "印刷");
+    EXPECT_TRUE(main.isEnabled());
+}
+
+// The default printer is taken at start-up; a change of it is noticed, and its absence
+// is told.
+TEST(Printers, DefaultPrinterAndItsChange)
+{
+    QString name = QStringLiteral("office");
+    SetDefaultPrinterProbe([&] { return name; });
+    SelectDefaultPrinter(nullptr);
+    ASSERT_TRUE(SelectedPrinter());
+    EXPECT_EQ(CheckPrinter(nullptr), PrinterCheck::Unchanged);
+    name = QStringLiteral("upstairs");
+    EXPECT_EQ(CheckPrinter(nullptr), PrinterCheck::Changed);
+    EXPECT_EQ(CheckPrinter(nullptr), PrinterCheck::Unchanged);
+    name.clear();
+    ScriptedOwner owner;
+    owner.Expect(MsgResult::Ok, "印刷可能なプリンタが設定されていません。", "印刷中止");
+    EXPECT_EQ(CheckPrinter(&owner), PrinterCheck::NoPrinter);
+    EXPECT_FALSE(SelectedPrinter());
+    EXPECT_TRUE(owner.AllAnswered());
+    SetDefaultPrinterProbe({});
+}
+
 // A PDF to a folder that cannot take it: the user is told, nothing is reported as saved.
 TEST(PrintJob, PdfThatCannotBeWrittenIsTold)
 {
