@@ -149,6 +149,11 @@ int SetSettingsValue(SettingsScope scope, std::string_view name, std::string_vie
     return store->status() == QSettings::NoError ? 1 : 0;
 }
 
+std::string SettingsStoreLocation(SettingsScope scope)
+{
+    return OpenStore(scope)->fileName().toStdString();
+}
+
 bool RemoveSettingsValue(SettingsScope scope, std::string_view name)
 {
     if (name.empty() || scope == SettingsScope::FreeEdition)

@@ -24,6 +24,9 @@ FENL_EXPORT int SetRegistryValue(std::string_view name, std::string_view text, i
 
 FENL_EXPORT int GetSettingsValue(SettingsScope scope, std::string_view name, std::string &value);
 FENL_EXPORT int SetSettingsValue(SettingsScope scope, std::string_view name, std::string_view text);
+// Where the store of a scope lives (the settings file, or the registry key on Windows),
+// for messages; UTF-8.
+FENL_EXPORT std::string SettingsStoreLocation(SettingsScope scope);
 // Removes a value; true when it is gone.
 FENL_EXPORT bool RemoveSettingsValue(SettingsScope scope, std::string_view name);
 

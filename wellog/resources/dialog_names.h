@@ -31,6 +31,7 @@ inline constexpr QLatin1String IDD_INPUT_C3{"IDD_INPUT_C3"};
 inline constexpr QLatin1String IDD_INPUT_S{"IDD_INPUT_S"};
 inline constexpr QLatin1String IDD_INPUT_S2{"IDD_INPUT_S2"};
 inline constexpr QLatin1String IDD_POINT1{"IDD_POINT1"};
+inline constexpr QLatin1String IDD_MESSAGEVISTA2{"IDD_MESSAGEVISTA2"};
 inline constexpr QLatin1String IDD_PRINT{"IDD_PRINT"};
 inline constexpr QLatin1String IDD_RYOURI_DELETE{"IDD_RYOURI_DELETE"};
 inline constexpr QLatin1String IDD_RYOURI_MENTE{"IDD_RYOURI_MENTE"};

@@ -15,5 +15,6 @@ struct StartupSwitches
     bool ReopenLastUser() const { return check[4] != 0; }
 };
 StartupSwitches LoadStartupSwitches();
-// The program's switches as loaded at start-up.
+// The program's switches: loaded at start-up, changed together with the store by the
+// system settings.
 StartupSwitches &ProgramSwitches();

@@ -29,8 +29,8 @@ QString SoundFilePath(const QString &name);
 void PlaySoundFile(const QString &name);
 void StopSound();
 
-// The same, only while the sound effects are switched on ("SystemCheck1" as loaded at
-// start-up). Every dialog with a sound goes through these two.
+// The same, only while the sound effects are switched on (the program's "SystemCheck1",
+// changed at once by the system settings). Every dialog with a sound goes through these two.
 bool SoundEffectsOn();
 void PlaySoundEffect(const QString &name);
 void StopSoundEffect();

@@ -31,6 +31,7 @@
 #include "wellog/resources/program_switches.h"
 #include "wellog/shell/about_dialog.h"
 #include "wellog/shell/frame_rules.h"
+#include "wellog/settings/system_dialog.h"
 #include "wellog/shell/startup.h"
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/user_diary.h"
@@ -71,6 +72,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterBlogImagesDialog();
     RegisterUserDialogs(owner);
     RegisterCoachingDialogs();
+    RegisterSettingsDialogs(owner);
     RegisterOutputDialogs();
     SelectDefaultPrinter(m_owner);
 
