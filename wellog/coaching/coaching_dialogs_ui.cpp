@@ -8,9 +8,11 @@
 
 #include "controls/dialogs.h"
 #include "controls/edit_controls.h"
+#include "controls/message_owner.h"
 #include "controls/picture_controls.h"
 #include "platform/clock.h"
 #include "platform/owner.h"
+#include "wellog/coaching/diet_events.h"
 #include "wellog/resources/mascot_animation_widget.h"
 #include "wellog/resources/program_switches.h"
 #include "wellog/resources/sounds.h"
@@ -18,6 +20,8 @@
 #include "wellog/resources/dialog_names.h"
 
 namespace {
+
+Owner *g_coachingOwner = nullptr;
 
 // A read-only value of a dialog: a sunken box that the program fills.
 QLabel *ValueField(QWidget *parent, const char *name, const QString &text)
@@ -185,7 +189,10 @@ EndDialog::EndDialog(QWidget *parent) : QDialog(parent)
     auto *quit = DialogButton(this, "終了", "quit");
     auto *cancel = DialogButton(this, "ｷｬﾝｾﾙ", "cancel");
     quit->setDefault(true);
-    connect(quit, &QPushButton::clicked, this, [this] { done(int(MsgResult::Yes)); });
+    connect(quit, &QPushButton::clicked, this, [this] {
+        OfferDietAdvice(this, g_coachingOwner);
+        done(int(MsgResult::Yes));
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { done(int(MsgResult::No)); });
     layout->addLayout(ButtonRow({quit, cancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -272,8 +279,54 @@ DietEndDialog::DietEndDialog(QWidget *parent) : SoundEffectDialog(parent)
     Diary().Header().diet_end_shown = 1;
 }
 
-void RegisterCoachingDialogs()
+// ---- IDD_DIET_ADVICE, IDD_DIET_ADVICE2 ----
+
+DietAdviceDialog::DietAdviceDialog(QWidget *parent, int pageIndex, bool offered) : SoundEffectDialog(parent)
 {
+    setObjectName(offered ? dialog_name::IDD_DIET_ADVICE : dialog_name::IDD_DIET_ADVICE2);
+    setWindowTitle(QStringLiteral("ダイエットアドバイス"));
+    auto *layout = new QVBoxLayout(this);
+    // 380 x 260 dialog units.
+    auto *picture = new BmpDraw(QStringLiteral("IDB_DIET_ADVICE%1").arg(pageIndex + 1), this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setFixedSize(570, 420);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    if (offered) {
+        auto *line = new QLabel(QStringLiteral("メニューの「表示」→「ダイエットアドバイス」からいつでも見ることができます。"), this);
+        line->setObjectName(QStringLiteral("menuLine"));
+        layout->addWidget(line);
+    }
+    auto *close = DialogButton(this, "閉じる", "close");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] { done(0); });
+    layout->addLayout(ButtonRow({close}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    PlaySoundEffect(QStringLiteral("advice.wav"));
+}
+
+void OfferDietAdvice(QWidget *owner, Owner *messages)
+{
+    if (!EventsAllowed())
+        return;
+    MessageBoxOwner boxes(owner);
+    if (!messages)
+        messages = &boxes;
+    DiaryHeader &header = Diary().Header();
+    const DietAdviceOffer offer = DietAdviceDue(header, Today());
+    if (offer.page > 0) {
+        // Offered once whatever the answer: the page stays in the menu from now on.
+        header.advice_stage = offer.page;
+        if (AskOwner(messages, offer.question, "メッセージ"))
+            CreateModalDialog(owner ? owner->parentWidget() : nullptr, dialog_name::IDD_DIET_ADVICE, offer.page - 1);
+    }
+    const QString program = EndEventName(header, CurrentProgress().latest_weight);
+    if (!program.isEmpty())
+        StartEventProgram(program);
+}
+
+void RegisterCoachingDialogs(Owner *owner)
+{
+    g_coachingOwner = owner;
     RegisterDialog(dialog_name::IDD_HANTEI, [](QWidget *owner, std::intptr_t param) -> QDialog * {
         if (param < 0 || param >= Diary().DayCount())
             return nullptr;
@@ -286,4 +339,12 @@ void RegisterCoachingDialogs()
         return new StepDialog(owner, StepDialogMode(param));
     });
     RegisterDialog(dialog_name::IDD_GOAL_DIET, [](QWidget *owner, std::intptr_t) { return new DietEndDialog(owner); });
+    for (const auto &name : {dialog_name::IDD_DIET_ADVICE, dialog_name::IDD_DIET_ADVICE2}) {
+        const bool offered = name == dialog_name::IDD_DIET_ADVICE;
+        RegisterDialog(name, [offered](QWidget *owner, std::intptr_t page) -> QDialog * {
+            if (page < 0 || page > 2)
+                return nullptr;
+            return new DietAdviceDialog(owner, int(page), offered);
+        });
+    }
 }

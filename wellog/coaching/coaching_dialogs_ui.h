@@ -7,11 +7,14 @@
 
 // The coaching dialogs: the evaluation of a day ("IDD_HANTEI"), the end of the program
 // ("IDD_WLEND"), the goal step changes ("IDD_DIET_STEPUP") and the end of the diet period
-// ("IDD_GOAL_DIET"). They show the open user's diary and play their sounds while the
+// ("IDD_GOAL_DIET") and the diet advice pages ("IDD_DIET_ADVICE", "IDD_DIET_ADVICE2"). They show the open user's diary and play their sounds while the
 // sound effects are on.
 
-// Registers the four dialogs by their template names.
-void RegisterCoachingDialogs();
+class Owner;
+
+// Registers the dialogs by their template names. Their questions go to owner, or to
+// message boxes when it is null.
+void RegisterCoachingDialogs(Owner *owner = nullptr);
 
 // A dialog with a sound effect: however it ends, the sound stops (while sound effects
 // are on).
@@ -65,3 +68,19 @@ class DietEndDialog : public SoundEffectDialog
 public:
     explicit DietEndDialog(QWidget *parent);
 };
+
+// The diet advice page 1..3, given as the page minus one: "IDD_DIET_ADVICE" when it was
+// offered (with a line telling where to find it again), "IDD_DIET_ADVICE2" from the menu.
+// The advice sound plays while it is open (run by name, the date bar's month view is
+// disabled meanwhile like under every dialog).
+class DietAdviceDialog : public SoundEffectDialog
+{
+    Q_OBJECT
+public:
+    DietAdviceDialog(QWidget *parent, int pageIndex, bool offered);
+};
+
+// Called when the user confirms the end of the program, owner being the end dialog: offers
+// the advice page that the diet has reached (the page opens over owner's parent), then
+// starts the end program on every tenth opening of the diary.
+void OfferDietAdvice(QWidget *owner, Owner *messages);

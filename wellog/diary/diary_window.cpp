@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/coaching/diet_events.h"
 #include "wellog/coaching/character_window.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/goal_progress.h"
@@ -918,6 +919,7 @@ bool DiaryWindow::OpenUser(std::uint32_t record)
     m_lastGoalStep = ComputeGoalStep(Diary().Header(), Diary().Days(), CurrentProgress());
     if (converted)
         RunCommand(cmd::Goals, cmd::kGoalsRestart);
+    OfferSeasonalEvent(m_owner);
     return true;
 }
 

@@ -17,6 +17,7 @@ inline constexpr QLatin1String IDD_DATA_BACKUP2{"IDD_DATA_BACKUP2"};
 inline constexpr QLatin1String IDD_DATA_RESTORE{"IDD_DATA_RESTORE"};
 inline constexpr QLatin1String IDD_DATA_RESTORE2{"IDD_DATA_RESTORE2"};
 inline constexpr QLatin1String IDD_DELETEDIALOG{"IDD_DELETEDIALOG"};
+inline constexpr QLatin1String IDD_DIET_ADVICE{"IDD_DIET_ADVICE"};
 inline constexpr QLatin1String IDD_DIET_ADVICE2{"IDD_DIET_ADVICE2"};
 inline constexpr QLatin1String IDD_DIET_STEPUP{"IDD_DIET_STEPUP"};
 inline constexpr QLatin1String IDD_EDIT{"IDD_EDIT"};

@@ -71,7 +71,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterBlogCopyDialog();
     RegisterBlogImagesDialog();
     RegisterUserDialogs(owner);
-    RegisterCoachingDialogs();
+    RegisterCoachingDialogs(owner);
     RegisterSettingsDialogs(owner);
     RegisterOutputDialogs();
     SelectDefaultPrinter(m_owner);
