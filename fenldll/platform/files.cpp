@@ -127,12 +127,27 @@ HFILE OpenPath(const QString &path, int mode)
     return Register(std::move(file));
 }
 
+// The folder of a ScopedSystemFolder, empty when none is alive.
+QString g_systemFolderOverride;
+
 } // namespace
+
+ScopedSystemFolder::ScopedSystemFolder(const QString &folder)
+{
+    g_systemFolderOverride = folder;
+}
+
+ScopedSystemFolder::~ScopedSystemFolder()
+{
+    g_systemFolderOverride.clear();
+}
 
 QString SystemDir()
 {
     std::string value;
-    if (GetRegistryValue("SystemDir", value, 0) != 1)
+    if (!g_systemFolderOverride.isEmpty())
+        value = g_systemFolderOverride.toStdString();
+    else if (GetRegistryValue("SystemDir", value, 0) != 1)
         return {};
     QString dir = QString::fromUtf8(value.data(), qsizetype(value.size()));
 #if !defined(Q_OS_WIN)

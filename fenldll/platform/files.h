@@ -67,6 +67,18 @@ FENL_EXPORT void MsgErr(Owner *owner, std::string_view text);
 // Path helpers for the program layers.
 // The system folder as a local path ("SystemDir", machine scope), without trailing separator.
 FENL_EXPORT QString SystemDir();
+
+// Makes folder the system folder of this process while the object lives, whatever the
+// settings say: the installer fills and merges the tables of a folder before it records
+// the folder in the settings. Not nested.
+class FENL_EXPORT ScopedSystemFolder
+{
+public:
+    explicit ScopedSystemFolder(const QString &folder);
+    ~ScopedSystemFolder();
+    ScopedSystemFolder(const ScopedSystemFolder &) = delete;
+    ScopedSystemFolder &operator=(const ScopedSystemFolder &) = delete;
+};
 // The local path of a name relative to the system folder, resolved without regard to ASCII
 // letter case where an existing file or folder matches. Missing components keep the given case.
 FENL_EXPORT QString SystemPath(std::string_view name);

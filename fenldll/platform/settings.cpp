@@ -34,17 +34,19 @@ QString StorePath(SettingsScope scope)
     const QString fromEnvironment = qEnvironmentVariable(variable);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (scope == SettingsScope::User) {
+    // The machine-wide values ("SystemDir", the switches) of a desktop installation belong to
+    // the account that set the program up: each account installs its own system folder and
+    // must be able to write them, which a file under /etc would not allow.
+    if (scope != SettingsScope::FreeEdition) {
         QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
         if (home.isEmpty())
             home = QDir::homePath() + QStringLiteral("/.config");
-        return home + QStringLiteral("/wellog/wellog.ini");
+        return home + (scope == SettingsScope::User ? QStringLiteral("/wellog/wellog.ini") : QStringLiteral("/wellog/machine.ini"));
     }
     QString system = qEnvironmentVariable("XDG_CONFIG_DIRS").section(QLatin1Char(':'), 0, 0);
     if (system.isEmpty())
         system = QStringLiteral("/etc/xdg");
-    return system + (scope == SettingsScope::Machine ? QStringLiteral("/wellog/wellog.ini")
-                                                     : QStringLiteral("/wellog/wellogfree.ini"));
+    return system + QStringLiteral("/wellog/wellogfree.ini");
 }
 
 std::unique_ptr<QSettings> OpenStore(SettingsScope scope)

@@ -10,7 +10,8 @@
 //   scope nonzero  per user (everything a user chooses)
 // On Windows these are the program's registry keys. Elsewhere they are two INI files:
 // WELLOG_MACHINE_SETTINGS and WELLOG_USER_SETTINGS name them, by default
-// /etc/xdg/wellog/wellog.ini and $XDG_CONFIG_HOME/wellog/wellog.ini.
+// $XDG_CONFIG_HOME/wellog/machine.ini and $XDG_CONFIG_HOME/wellog/wellog.ini (the
+// machine-wide scope is the installing account's: see settings.cpp).
 // The free edition's key is a third, read-only scope (WELLOG_FREE_SETTINGS elsewhere).
 // Names and values are UTF-8.
 
