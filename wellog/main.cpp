@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "controls/message_owner.h"
+#include "setup/install_ui.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/resources/pictures_renderer.h"
 #include "wellog/resources/sounds_ui.h"
@@ -72,6 +73,13 @@ int main(int argc, char *argv[])
     SystemFolderLock lock;
     {
         MessageBoxOwner owner;
+        // The first start on this account (or after the uninstallation) sets the system
+        // folder up with the setup's own steps, then the program starts as usual.
+        if (NeedsFirstSetup()) {
+            const QString programs = QCoreApplication::applicationDirPath();
+            if (!RunInstallWithDialogs(&owner, DefaultSourceFolder(programs), ProgramsBeside(programs), false))
+                return 1;
+        }
         if (!StartupCheck(&owner, &lock))
             return 1;
         RepairSystemFolder(&owner);

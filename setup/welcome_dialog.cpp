@@ -1,0 +1,47 @@
+#include "setup/welcome_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "setup/install_steps.h"
+
+WelcomeDialog::WelcomeDialog(QWidget *parent, Owner *owner) : QDialog(parent), m_owner(owner)
+{
+    setObjectName(kWelcomeDialogName);
+    setWindowTitle(QString::fromUtf8(kSetupTitle));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("ウェルログ2007 のセットアップへようこそ"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    title->setFont(big);
+    layout->addWidget(title);
+    auto *text = new QLabel(QStringLiteral(
+        "ウェルログ2007は、家族みんなで使えるダイエット日記です。\n\n"
+        "毎日の体重・体脂肪率・体温・体調・睡眠・歩数と、食べた料理や運動を記録すると、\n"
+        "その日のカロリー収支を計算し、目標に照らして一日を評価してアドバイスします。\n"
+        "目標体重までの歩みはキャラクターがいっしょに見守り、\n"
+        "日・週・月・年ごとのレポートやグラフで振り返ることができます。\n\n"
+        "これからウェルログ2007をこのパソコンにセットアップします。\n"
+        "「続行」をクリックしてください。"));
+    text->setObjectName(QStringLiteral("Presentation"));
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *go = new QPushButton(QStringLiteral("続行"));
+    go->setObjectName(QStringLiteral("Continue"));
+    go->setDefault(true);
+    auto *stop = new QPushButton(QStringLiteral("中断"));
+    stop->setObjectName(QStringLiteral("Abort"));
+    buttons->addWidget(go);
+    buttons->addWidget(stop);
+    layout->addLayout(buttons);
+    connect(go, &QPushButton::clicked, this, &QDialog::accept);
+    connect(stop, &QPushButton::clicked, this, [this] {
+        if (ShowOwnerMessage(m_owner, kAbortQuestion, kAbortCaption, MsgIcon::Question, MsgButtons::OkCancel, 1)
+            == MsgResult::Ok)
+            reject();
+    });
+}
