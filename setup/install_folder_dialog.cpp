@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/continue_abort_ui.h"
+
 namespace {
 
 constexpr int kFieldLimit = 63;
@@ -41,24 +43,10 @@ InstallFolderDialog::InstallFolderDialog(QWidget *parent, Owner *owner, const QS
     row->addWidget(m_change);
     layout->addLayout(row);
     layout->addWidget(new QLabel(QStringLiteral("セットアップ先には約30MBの空き容量が必要です。")));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *go = new QPushButton(QStringLiteral("続行"));
-    go->setObjectName(QStringLiteral("Continue"));
-    go->setDefault(true);
-    auto *stop = new QPushButton(QStringLiteral("中断"));
-    stop->setObjectName(QStringLiteral("Abort"));
-    buttons->addWidget(go);
-    buttons->addWidget(stop);
-    layout->addLayout(buttons);
+    QPushButton *go = AddContinueAbortRow(this, layout, m_owner, kAbortQuestionDot);
 
     connect(m_change, &QPushButton::clicked, this, &InstallFolderDialog::Change);
     connect(go, &QPushButton::clicked, this, &InstallFolderDialog::Continue);
-    connect(stop, &QPushButton::clicked, this, [this] {
-        if (ShowOwnerMessage(m_owner, kAbortQuestionDot, kAbortCaption, MsgIcon::Question, MsgButtons::OkCancel, 1)
-            == MsgResult::Ok)
-            reject();
-    });
 }
 
 void InstallFolderDialog::Change()

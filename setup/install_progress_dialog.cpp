@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "setup/continue_abort_ui.h"
+
 InstallProgressDialog::InstallProgressDialog(QWidget *parent, Owner *owner) : QDialog(parent), m_owner(owner)
 {
     setObjectName(kInstallProgressDialogName);
@@ -47,8 +49,7 @@ bool InstallProgressDialog::Show(int index, int count, const CopyJob &job)
 
 void InstallProgressDialog::AskStop()
 {
-    if (ShowOwnerMessage(m_owner, kAbortQuestionDot, kAbortCaption, MsgIcon::Question, MsgButtons::OkCancel, 1)
-        == MsgResult::Ok)
+    if (ConfirmAbortInstall(m_owner, kAbortQuestionDot))
         m_stopped = true;
 }
 

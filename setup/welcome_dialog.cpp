@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/continue_abort_ui.h"
 #include "setup/install_steps.h"
 
 WelcomeDialog::WelcomeDialog(QWidget *parent, Owner *owner) : QDialog(parent), m_owner(owner)
@@ -28,20 +29,6 @@ WelcomeDialog::WelcomeDialog(QWidget *parent, Owner *owner) : QDialog(parent), m
         "「続行」をクリックしてください。"));
     text->setObjectName(QStringLiteral("Presentation"));
     layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *go = new QPushButton(QStringLiteral("続行"));
-    go->setObjectName(QStringLiteral("Continue"));
-    go->setDefault(true);
-    auto *stop = new QPushButton(QStringLiteral("中断"));
-    stop->setObjectName(QStringLiteral("Abort"));
-    buttons->addWidget(go);
-    buttons->addWidget(stop);
-    layout->addLayout(buttons);
+    QPushButton *go = AddContinueAbortRow(this, layout, m_owner, kAbortQuestion);
     connect(go, &QPushButton::clicked, this, &QDialog::accept);
-    connect(stop, &QPushButton::clicked, this, [this] {
-        if (ShowOwnerMessage(m_owner, kAbortQuestion, kAbortCaption, MsgIcon::Question, MsgButtons::OkCancel, 1)
-            == MsgResult::Ok)
-            reject();
-    });
 }
