@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include "bench_app.h"
 #include "wellog/output/blog_image_writer_ui.h"
 #include "wellog/output/blog_images_renderer.h"
 #include "wellog/resources/pictures_renderer.h"
@@ -14,13 +15,7 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "blog_images_ui_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    (void)app;
+    OffscreenApplication<QGuiApplication>("blog_images_ui_bench");
     RegisterProgramPictures();
 }
 

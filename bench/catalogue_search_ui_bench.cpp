@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "bench_app.h"
 #include "platform/text.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_lists.h"
@@ -23,13 +24,7 @@ constexpr int kFoods = 3000;
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "catalogue_search_ui_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = new QApplication(argc, argv);
-    (void)app;
+    OffscreenApplication<QApplication>("catalogue_search_ui_bench");
 }
 
 // A food catalogue of kFoods entries in name order: dishes and materials over a few

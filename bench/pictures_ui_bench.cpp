@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include "bench_app.h"
 #include "controls/picture_store.h"
 #include "wellog/resources/pictures_renderer.h"
 
@@ -13,13 +14,7 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "pictures_ui_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    (void)app;
+    OffscreenApplication<QGuiApplication>("pictures_ui_bench");
     RegisterProgramPictures();
 }
 

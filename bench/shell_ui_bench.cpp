@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "bench_app.h"
 #include "controls/dialogs.h"
 #include "controls/message_owner.h"
 #include "platform/settings.h"
@@ -25,18 +26,13 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "shell_ui_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = [] {
-        auto *a = new QApplication(argc, argv);
+    static const bool ready = [] {
+        OffscreenApplication<QApplication>("shell_ui_bench");
         InitControls();
         RegisterProgramPictures();
-        return a;
+        return true;
     }();
-    (void)app;
+    (void)ready;
 }
 
 // The staging folder the build writes the shipped data into (bench/ sits beside it).
