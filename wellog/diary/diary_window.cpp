@@ -818,6 +818,12 @@ void DiaryWindow::DaysChanged()
     AfterEdit(0);
 }
 
+void DiaryWindow::SwitchesChanged()
+{
+    Analyse();
+    update();
+}
+
 void DiaryWindow::DeleteDayCommand()
 {
     if (!m_list->DeleteSelectedDay(m_owner, Diary()))

@@ -123,6 +123,10 @@ public:
     // moving between dates): the list, pickers, panels and calendar follow.
     void DaysChanged();
 
+    // The system switches changed (steps energy as exercise among them): the analysis
+    // and the panels follow at once.
+    void SwitchesChanged();
+
     // The character switch of the menu.
     void ToggleCharacterWindow();
 

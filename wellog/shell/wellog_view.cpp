@@ -191,7 +191,8 @@ void CWellogView::OnCommand(int command)
             diary->RunCommand(cmd::Goals, cmd::kGoalsRestart);
         break;
     case cmd::SystemSettings:
-        CreateModalDialog(this, dialog_name::IDD_SET_SYSTEM);
+        if (CreateModalDialog(this, dialog_name::IDD_SET_SYSTEM) > 0)
+            diary->SwitchesChanged();
         break;
     case cmd::ScreenColours:
         CreateModalDialog(this, dialog_name::IDD_SET_COLOR);
