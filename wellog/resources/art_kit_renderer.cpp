@@ -107,6 +107,53 @@ void OutlinedText(QPainter &p, const QRectF &r, int flags, const QString &text, 
     p.restore();
 }
 
+void Flower(QPainter &p, QPointF c, double r, const QColor &petal)
+{
+    p.save();
+    p.setPen(QPen(QColor(80, 150, 60), r * 0.35, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, c + QPointF(0, r * 2.2));
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(petal);
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * 72 * kPi / 180.0;
+        p.drawEllipse(c + QPointF(r * 0.8 * std::cos(a), r * 0.8 * std::sin(a)), r * 0.6, r * 0.6);
+    }
+    p.setBrush(QColor(255, 220, 80));
+    p.drawEllipse(c, r * 0.5, r * 0.5);
+    p.restore();
+}
+
+void Cloud(QPainter &p, QPointF c, double r, const QColor &fill, bool outline)
+{
+    QPainterPath path;
+    path.addEllipse(c + QPointF(-r * 0.9, r * 0.15), r * 0.7, r * 0.55);
+    path.addEllipse(c + QPointF(0, -r * 0.1), r * 0.85, r * 0.75);
+    path.addEllipse(c + QPointF(r * 0.9, r * 0.2), r * 0.65, r * 0.5);
+    p.save();
+    p.setPen(outline ? QPen(kInk, 1.4) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    p.drawPath(path.simplified());
+    p.restore();
+}
+
+void Rays(QPainter &p, QPointF c, double r, const QColor &colour, int count, double turn)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int i = 0; i < count; ++i) {
+        const double a = (turn + i * 360.0 / count) * kPi / 180.0;
+        const double w = 180.0 / count * kPi / 180.0 * 0.5;
+        QPainterPath ray;
+        ray.moveTo(c);
+        ray.lineTo(c + QPointF(r * std::cos(a - w), r * std::sin(a - w)));
+        ray.lineTo(c + QPointF(r * std::cos(a + w), r * std::sin(a + w)));
+        ray.closeSubpath();
+        p.drawPath(ray);
+    }
+    p.restore();
+}
+
 void Sparkle(QPainter &p, QPointF c, double r, const QColor &colour)
 {
     QPainterPath path;

@@ -56,6 +56,10 @@ void Star(QPainter &p, QPointF c, double r, const QColor &fill, const QColor &li
 void Heart(QPainter &p, QPointF c, double r, const QColor &fill);
 void Confetti(QPainter &p, const QRectF &area, int count, unsigned seed);
 void Drop(QPainter &p, QPointF tip, double r, const QColor &fill);
+// A flower on a short stem, a puffy cloud and sun rays turned by `turn` degrees.
+void Flower(QPainter &p, QPointF c, double r, const QColor &petal);
+void Cloud(QPainter &p, QPointF c, double r, const QColor &fill, bool outline = false);
+void Rays(QPainter &p, QPointF c, double r, const QColor &colour, int count, double turn);
 // A soft shadow ellipse on the ground under a figure.
 void GroundShadow(QPainter &p, QPointF c, double rx, double ry);
 // A rounded panel with a one-unit border, the frame of most scenes.

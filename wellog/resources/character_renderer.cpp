@@ -752,3 +752,44 @@ void DrawCharacter(QPainter &p, const QRectF &box, Species species, const Pose &
     DrawHeldFront(p, pose, handL, handR, g);
     p.restore();
 }
+
+Pose WalkPose(int phase)
+{
+    Pose pose;
+    pose.footLeft = phase ? 0 : 4;
+    pose.footRight = phase ? 4 : 0;
+    pose.armLeft = phase ? -15 : 40;
+    pose.armRight = phase ? 40 : -15;
+    pose.tilt = phase ? 2 : -2;
+    pose.tailWag = phase ? 1 : -1;
+    return pose;
+}
+
+Pose RunPose(int phase)
+{
+    Pose pose;
+    pose.footLeft = phase ? 1 : 8;
+    pose.footRight = phase ? 8 : 1;
+    pose.armLeft = phase ? -40 : 80;
+    pose.armRight = phase ? 80 : -40;
+    pose.jump = 3;
+    pose.tilt = phase ? 4 : -4;
+    pose.mouth = Mouth::Open;
+    pose.headband = true;
+    pose.tailWag = phase ? 1 : -1;
+    return pose;
+}
+
+Pose BanzaiPose(double jump)
+{
+    Pose pose;
+    pose.armLeft = 150;
+    pose.armRight = 150;
+    pose.jump = jump;
+    pose.eyes = Eyes::Happy;
+    pose.mouth = Mouth::Grin;
+    pose.footLeft = jump > 0 ? 3 : 0;
+    pose.footRight = jump > 0 ? 3 : 0;
+    pose.tailWag = 1;
+    return pose;
+}

@@ -52,5 +52,11 @@ inline QRectF Stand(double cx, double groundY, double height)
     return {cx - height / 2, groundY - height, height, height};
 }
 
+// Poses shared by several scenes: a walking or running step (phase 0 or 1) and both arms
+// up in joy, jumping by the given figure units.
+Pose WalkPose(int phase);
+Pose RunPose(int phase);
+Pose BanzaiPose(double jump);
+
 // The character's own colour (body fill), for scenes that tint by character.
 QColor CharacterColour(Species species);

@@ -13,50 +13,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Scene = art::Sketch;
 
-// ---------------------------------------------------------------------------------------
-// Poses shared by several scenes.
-
-Pose Walk(int phase)
-{
-    Pose pose;
-    pose.footLeft = phase ? 0 : 4;
-    pose.footRight = phase ? 4 : 0;
-    pose.armLeft = phase ? -15 : 40;
-    pose.armRight = phase ? 40 : -15;
-    pose.tilt = phase ? 2 : -2;
-    pose.tailWag = phase ? 1 : -1;
-    return pose;
-}
-
-Pose Run(int phase)
-{
-    Pose pose;
-    pose.footLeft = phase ? 1 : 8;
-    pose.footRight = phase ? 8 : 1;
-    pose.armLeft = phase ? -40 : 80;
-    pose.armRight = phase ? 80 : -40;
-    pose.jump = 3;
-    pose.tilt = phase ? 4 : -4;
-    pose.mouth = Mouth::Open;
-    pose.headband = true;
-    pose.tailWag = phase ? 1 : -1;
-    return pose;
-}
-
-Pose Banzai(double jump)
-{
-    Pose pose;
-    pose.armLeft = 150;
-    pose.armRight = 150;
-    pose.jump = jump;
-    pose.eyes = Eyes::Happy;
-    pose.mouth = Mouth::Grin;
-    pose.footLeft = jump > 0 ? 3 : 0;
-    pose.footRight = jump > 0 ? 3 : 0;
-    pose.tailWag = 1;
-    return pose;
-}
-
 // The pose of the character window at a goal step (1..5) and frame. Frame 1 of steps 1 to
 // 4 and the trophy frame of step 5 are the still pictures used in print and dialogs.
 Pose StepPose(Species species, int step, int frame)
@@ -112,7 +68,7 @@ Pose StepPose(Species species, int step, int frame)
         break;
     case 2:
         if (frame <= 3) {
-            pose = Walk((frame + 1) % 2);
+            pose = WalkPose((frame + 1) % 2);
             if (frame == 3)
                 pose.eyes = Eyes::Closed;
         } else if (frame == 4) {
@@ -132,7 +88,7 @@ Pose StepPose(Species species, int step, int frame)
         pose.held = frame <= 3 ? Held::Flag : Held::None;
         break;
     case 3:
-        pose = Run(frame % 2);
+        pose = RunPose(frame % 2);
         if (frame == 3) {
             pose.armRight = 150;
             pose.eyes = Eyes::Wink;
@@ -140,15 +96,15 @@ Pose StepPose(Species species, int step, int frame)
         break;
     case 4:
         if (frame == 1) {
-            pose = Banzai(0);
+            pose = BanzaiPose(0);
             pose.jump = 0;
             pose.armLeft = 120;
             pose.armRight = 120;
             pose.mouth = Mouth::Open;
         } else if (frame == 2) {
-            pose = Banzai(12);
+            pose = BanzaiPose(12);
         } else {
-            pose = Banzai(4);
+            pose = BanzaiPose(4);
             pose.armLeft = 30;
             pose.eyes = Eyes::Wink;
         }
@@ -163,13 +119,13 @@ Pose StepPose(Species species, int step, int frame)
             pose.eyes = Eyes::Star;
             pose.mouth = Mouth::Grin;
         } else if (frame == 1 || frame == 5) {
-            pose = Banzai(frame == 1 ? 12 : 16);
+            pose = BanzaiPose(frame == 1 ? 12 : 16);
             pose.eyes = Eyes::Star;
         } else if (frame == 2) {
-            pose = Banzai(0);
+            pose = BanzaiPose(0);
             pose.squash = 0.93;
         } else {
-            pose = Banzai(8);
+            pose = BanzaiPose(8);
             pose.tilt = -12;
             pose.eyes = Eyes::Wink;
         }
@@ -213,53 +169,6 @@ void GoalRoad(QPainter &p, const QRectF &r, int step)
     p.restore();
 }
 
-void Flower(QPainter &p, QPointF c, double r, const QColor &petal)
-{
-    p.save();
-    p.setPen(QPen(QColor(80, 150, 60), r * 0.35, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, c + QPointF(0, r * 2.2));
-    p.setPen(QPen(kInk, 0.8));
-    p.setBrush(petal);
-    for (int i = 0; i < 5; ++i) {
-        const double a = i * 72 * kPi / 180.0;
-        p.drawEllipse(c + QPointF(r * 0.8 * std::cos(a), r * 0.8 * std::sin(a)), r * 0.6, r * 0.6);
-    }
-    p.setBrush(QColor(255, 220, 80));
-    p.drawEllipse(c, r * 0.5, r * 0.5);
-    p.restore();
-}
-
-void Cloud(QPainter &p, QPointF c, double r, const QColor &fill, bool outline = false)
-{
-    QPainterPath path;
-    path.addEllipse(c + QPointF(-r * 0.9, r * 0.15), r * 0.7, r * 0.55);
-    path.addEllipse(c + QPointF(0, -r * 0.1), r * 0.85, r * 0.75);
-    path.addEllipse(c + QPointF(r * 0.9, r * 0.2), r * 0.65, r * 0.5);
-    p.save();
-    p.setPen(outline ? QPen(kInk, 1.4) : QPen(Qt::NoPen));
-    p.setBrush(fill);
-    p.drawPath(path.simplified());
-    p.restore();
-}
-
-void Rays(QPainter &p, QPointF c, double r, const QColor &colour, int count, double turn)
-{
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    for (int i = 0; i < count; ++i) {
-        const double a = (turn + i * 360.0 / count) * kPi / 180.0;
-        const double w = 180.0 / count * kPi / 180.0 * 0.5;
-        QPainterPath ray;
-        ray.moveTo(c);
-        ray.lineTo(c + QPointF(r * std::cos(a - w), r * std::sin(a - w)));
-        ray.lineTo(c + QPointF(r * std::cos(a + w), r * std::sin(a + w)));
-        ray.closeSubpath();
-        p.drawPath(ray);
-    }
-    p.restore();
-}
-
 void Ribbon(QPainter &p, const QRectF &r, const QString &text, const QColor &fill)
 {
     p.save();
@@ -293,13 +202,13 @@ QImage StepScene(Species species, int step, int frame, QSize size)
     const double warmth = (step - 1) / 4.0;
     art::Landscape(p, QRectF(0, 0, w, h), warmth * 0.8, 0.62);
     if (step >= 5) {
-        Rays(p, QPointF(w / 2, h * 0.55), w, QColor(255, 255, 220, 90), 16, frame * 11.0);
+        art::Rays(p, QPointF(w / 2, h * 0.55), w, QColor(255, 255, 220, 90), 16, frame * 11.0);
     }
     // sun and clouds
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 236, 150));
     p.drawEllipse(QPointF(w * 0.86, h * 0.14), 20 * k, 20 * k);
-    Cloud(p, QPointF(w * (0.62 + 0.02 * (frame % 2)), h * 0.24), 16 * k, QColor(255, 255, 255, 220));
+    art::Cloud(p, QPointF(w * (0.62 + 0.02 * (frame % 2)), h * 0.24), 16 * k, QColor(255, 255, 255, 220));
     if (step >= 4) {
         // a rainbow over the far hill
         p.save();
@@ -317,7 +226,7 @@ QImage StepScene(Species species, int step, int frame, QSize size)
                              {0.25, 0.76}, {0.75, 0.77}};
     const QColor petals[] = {QColor(255, 170, 190), QColor(255, 240, 130), QColor(190, 170, 255), QColor(255, 255, 255)};
     for (int i = 0; i < std::min(8, (step - 1) * 2); ++i)
-        Flower(p, QPointF(spots[i].x() * w, spots[i].y() * h), 5 * k, petals[i % 4]);
+        art::Flower(p, QPointF(spots[i].x() * w, spots[i].y() * h), 5 * k, petals[i % 4]);
     if (step == 3 || step == 4) {
         // the goal flag waits in the distance
         const QPointF pole(w * 0.8, h * 0.56);
@@ -372,12 +281,12 @@ QImage EvaluationScene(Species species, int level, int frame, QSize size)
     p.setBrush(backs[level - 1]);
     p.drawEllipse(round);
     if (level == 5)
-        Rays(p, round.center(), w * 0.48, QColor(255, 255, 255, 110), 12, frame * 15.0);
+        art::Rays(p, round.center(), w * 0.48, QColor(255, 255, 255, 110), 12, frame * 15.0);
 
     Pose pose;
     switch (level) {
     case 5:
-        pose = Banzai(frame == 1 ? 0 : 10);
+        pose = BanzaiPose(frame == 1 ? 0 : 10);
         pose.eyes = Eyes::Star;
         pose.armLeft = frame == 1 ? 150 : 120;
         pose.armRight = frame == 1 ? 150 : 120;
@@ -434,10 +343,10 @@ QImage EvaluationScene(Species species, int level, int frame, QSize size)
         art::Sparkle(p, QPointF(w * 0.82, h * 0.24), 5 * k, QColor(255, 255, 255));
         break;
     case 2:
-        Cloud(p, QPointF(w * 0.78, h * 0.2), 13 * k, QColor(240, 242, 248), true);
+        art::Cloud(p, QPointF(w * 0.78, h * 0.2), 13 * k, QColor(240, 242, 248), true);
         break;
     default:
-        Cloud(p, QPointF(w * 0.5, h * 0.14), 18 * k, QColor(170, 178, 195), true);
+        art::Cloud(p, QPointF(w * 0.5, h * 0.14), 18 * k, QColor(170, 178, 195), true);
         for (int i = 0; i < 4; ++i)
             art::Drop(p, QPointF(w * (0.34 + i * 0.1), h * (0.26 + ((i + frame) % 2) * 0.06)), 2.2 * k,
                       QColor(140, 190, 250));
@@ -558,7 +467,7 @@ QImage ExerciseScene(Species species, int variant, int frame, QSize size)
     Pose pose;
     switch (variant) {
     case 1:
-        pose = Run(frame % 2);
+        pose = RunPose(frame % 2);
         break;
     case 2:
         pose.eyes = Eyes::Happy;
@@ -644,7 +553,7 @@ QImage StepUpScene(Species species, int mode, QSize size)
     if (mode == 1) {
         // a big arrow up behind a jumping character
         BigArrow(p, QPointF(w * 0.2, h * 0.08), h * 0.7, 24 * k, QColor(255, 190, 110), QColor(240, 130, 60));
-        pose = Banzai(10);
+        pose = BanzaiPose(10);
         art::Sparkle(p, QPointF(w * 0.86, h * 0.2), 8 * k, QColor(255, 255, 255));
         art::Sparkle(p, QPointF(w * 0.9, h * 0.5), 7 * k, QColor(255, 240, 120));
     } else if (mode == 2) {
@@ -658,7 +567,7 @@ QImage StepUpScene(Species species, int mode, QSize size)
         pose.armRight = species == Species::Poco ? 70 : 120;
         pose.blush = false;
     } else {
-        Rays(p, QPointF(w / 2, h * 0.5), w, QColor(255, 255, 255, 120), 14, 0);
+        art::Rays(p, QPointF(w / 2, h * 0.5), w, QColor(255, 255, 255, 120), 14, 0);
         art::Confetti(p, QRectF(6 * k, 6 * k, w - 12 * k, h * 0.6), 30, 91);
         pose.held = Held::Trophy;
         pose.armLeft = -35;
@@ -780,7 +689,7 @@ Pose TopicPose(int topic)
         pose.squash = 0.95;
         break;
     case 6:
-        pose = Walk(0);
+        pose = WalkPose(0);
         pose.eyes = Eyes::Happy;
         pose.mouth = Mouth::Open;
         break;
