@@ -378,6 +378,13 @@ CopyOutcome CopyReleaseFiles(Owner *owner, const InstallPlan &plan, const CopyPr
             ShowOwnerMessage(owner, text, kInstallCaption, MsgIcon::Error);
             return CopyOutcome::Failed;
         }
+        // The event programs must stay runnable in the system folder.
+        const QFileDevice::Permissions mode = source.permissions();
+        constexpr QFileDevice::Permissions kRun = QFileDevice::ExeOwner | QFileDevice::ExeUser;
+        if (mode & kRun) {
+            const QString target = ResolvePath(job.target);
+            QFile::setPermissions(target, QFile::permissions(target) | kRun | (mode & (QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+        }
     }
     if (plan.kind == InstallKind::Upgrade) {
         ScopedSystemFolder folder(plan.folder);

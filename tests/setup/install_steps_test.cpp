@@ -124,6 +124,8 @@ TEST(InstallCopy, ANewInstallationCopiesEverythingAndRecordsTheFolderLast)
     for (const char *name : {"SYSTEM.DBF", "料理食品.DBF", "分類1.DAT", "DIETADVICE.DAT", "0.DAT", "ﾕｰｻﾞ.DBF",
                              "sound/h1.WAV", "event/event1.sh"})
         EXPECT_TRUE(QFileInfo::exists(world.Folder() + QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(QFileInfo(world.Folder() + QStringLiteral("event/event1.sh")).isExecutable());
+    EXPECT_FALSE(QFileInfo(world.Folder() + QStringLiteral("SYSTEM.DBF")).isExecutable());
     EXPECT_EQ(ReadSetting(SettingsScope::Machine, "SystemDir"), world.Folder().toStdString());
     EXPECT_EQ(ReadSetting(SettingsScope::Machine, "DefaultSystemDir"), world.Folder().toStdString());
     EXPECT_EQ(ReadSetting(SettingsScope::Machine, "SecurityCheck"), "1");

@@ -96,6 +96,12 @@ TEST(InstalledTree, InstallsSetsUpStartsUpgradesAndUninstalls)
     const Outcome first = Start(setup, {QStringLiteral("--yes")}, environment);
     ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/料理食品.DBF")));
+    // The event programs arrive runnable, one per name, and nothing else of theirs.
+    for (const char *name : {"1", "12", "good_POCO", "good_USAGI", "worst"}) {
+        EXPECT_TRUE(QFileInfo(usr + QStringLiteral("/share/wellog/setup/event/") + QLatin1String(name)).isExecutable()) << name;
+        EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/event/") + QLatin1String(name)).isExecutable()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(usr + QStringLiteral("/share/wellog/setup/event/wellog_event")));
     EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.local/share/applications/wellog.desktop")));
     const QString machine = home + QStringLiteral("/.config/wellog/machine.ini");
     EXPECT_EQ(QSettings(machine, QSettings::IniFormat).value(QStringLiteral("SystemDir")).toString(), folder + QLatin1Char('/'));

@@ -36,6 +36,7 @@ public:
         event.open(QIODevice::WriteOnly);
         event.write("#!/bin/sh\n");
         event.close();
+        event.setPermissions(event.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         SetVolumeProbe([this](const QString &) { return volume; });
     }
     ~SetupWorld()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -29,8 +30,21 @@ void Chord(std::vector<Note> &notes, double start, double ring, std::initializer
         notes.push_back({Pitch(midi), start, ring, volume});
 }
 
-enum : int { G3 = 55, C4 = 60, D4 = 62, Eb4 = 63, E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, Ab4 = 68, A4 = 69, Bb4 = 70,
-             B4 = 71, C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, C6 = 84, E6 = 88 };
+enum : int { G3 = 55, A3 = 57, C4 = 60, D4 = 62, Eb4 = 63, E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, Ab4 = 68, A4 = 69,
+             Bb4 = 70, B4 = 71, C5 = 72, D5 = 74, Eb5 = 75, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84,
+             D6 = 86, E6 = 88, G6 = 91 };
+
+// A melody of (note, beats) pairs at a tempo; a note of 0 is a rest.
+void Melody(std::vector<Note> &notes, double start, double beat, std::initializer_list<std::pair<int, double>> tune,
+            double volume = 1.0)
+{
+    double at = start;
+    for (const auto &[midi, beats] : tune) {
+        if (midi > 0)
+            notes.push_back({Pitch(midi), at, std::max(0.25, beats * beat * 1.6), volume});
+        at += beats * beat;
+    }
+}
 
 std::vector<Jingle> Build()
 {
@@ -90,6 +104,64 @@ std::vector<Jingle> Build()
 }
 
 } // namespace
+
+Jingle EventJingle(const QString &theme)
+{
+    Jingle jingle{theme + QStringLiteral(".wav"), {}};
+    std::vector<Note> &n = jingle.notes;
+    if (theme == QLatin1String("newyear")) {
+        // A bright pentatonic tune, like a festive flute over a low drum.
+        Melody(n, 0.0, 0.26, {{D5, 1}, {E5, 1}, {G5, 1}, {A5, 1}, {G5, 0.5}, {E5, 0.5}, {D5, 1}, {E5, 2}});
+        Melody(n, 2.34, 0.26, {{G5, 1}, {A5, 1}, {C6, 1}, {A5, 1}, {G5, 1}, {E5, 1}, {G5, 3}});
+        for (int i = 0; i < 8; ++i)
+            n.push_back({Pitch(G3), i * 0.52, 0.3, 0.5});
+    } else if (theme == QLatin1String("dolls")) {
+        // A gentle tune in a minor key, as soft as the peach blossoms.
+        Melody(n, 0.0, 0.3, {{A4, 1}, {A4, 1}, {B4, 1}, {C5, 1}, {E5, 1}, {D5, 1}, {C5, 2}});
+        Melody(n, 2.4, 0.3, {{C5, 1}, {D5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {B4, 1}, {A4, 3}});
+        Chord(n, 0.0, 2.2, {A3, E4}, 0.35);
+        Chord(n, 2.4, 2.6, {A3, C4, E4}, 0.35);
+    } else if (theme == QLatin1String("children")) {
+        // A lively march for the carp streamers in the wind.
+        Melody(n, 0.0, 0.2, {{C5, 1}, {C5, 1}, {G5, 2}, {E5, 1}, {F5, 1}, {G5, 2}, {A5, 1}, {G5, 1}, {E5, 1}, {C5, 1}, {D5, 4}});
+        Melody(n, 3.2, 0.2, {{E5, 1}, {F5, 1}, {G5, 2}, {A5, 1}, {B5, 1}, {C6, 4}});
+        Chord(n, 3.2 + 1.2, 1.2, {C5, E5, G5}, 0.5);
+    } else if (theme == QLatin1String("stars")) {
+        // Twinkling high notes, slow and dreamy.
+        Melody(n, 0.0, 0.32, {{E6, 1}, {B5, 1}, {G5, 1}, {B5, 1}, {D6, 1}, {A5, 1}, {F5, 1}, {A5, 1}}, 0.8);
+        Melody(n, 2.56, 0.32, {{C6, 1}, {G5, 1}, {E5, 1}, {G5, 1}, {C6, 4}}, 0.8);
+        Chord(n, 0.0, 2.5, {C4, G4}, 0.3);
+        Chord(n, 2.56, 3.0, {C4, E4, G4}, 0.3);
+    } else if (theme == QLatin1String("autumn")) {
+        // A sports-day fanfare that settles into a calm moonlit close.
+        Run(n, 0.0, 0.14, 0.3, {G4, C5, E5, G5});
+        Chord(n, 0.56, 0.9, {C5, E5, G5, C6});
+        Melody(n, 1.8, 0.36, {{E5, 1}, {D5, 1}, {C5, 1}, {A4, 1}, {G4, 2}, {A4, 1}, {C5, 3}}, 0.8);
+        Chord(n, 1.8, 3.5, {F4, A4}, 0.3);
+    } else if (theme == QLatin1String("christmas")) {
+        // Sleigh-bell triplets over a warm chord.
+        for (int i = 0; i < 12; ++i)
+            n.push_back({Pitch(i % 3 == 2 ? G6 : E6), i * 0.18, 0.2, 0.25});
+        Melody(n, 0.0, 0.27, {{E5, 1}, {E5, 1}, {G5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {D5, 2}});
+        Melody(n, 2.16, 0.27, {{F5, 1}, {E5, 1}, {D5, 1}, {G4, 1}, {C5, 4}});
+        Chord(n, 2.16 + 1.08, 1.4, {C4, E4, G4, C5}, 0.6);
+    } else if (theme == QLatin1String("good")) {
+        // A fanfare of triumph.
+        Run(n, 0.0, 0.12, 0.3, {C5, C5, C5});
+        Chord(n, 0.36, 0.45, {E5, G5});
+        Run(n, 0.84, 0.12, 0.3, {D5, D5, D5});
+        Chord(n, 1.2, 0.45, {F5, A5});
+        Run(n, 1.68, 0.1, 0.3, {E5, F5, G5, A5, B5});
+        Chord(n, 2.2, 1.6, {C5, E5, G5, C6});
+    } else if (theme == QLatin1String("worst")) {
+        // A warm, slow tune that lifts at its end: not sad, encouraging.
+        Melody(n, 0.0, 0.4, {{C5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {A4, 1}, {C5, 1}, {D5, 2}}, 0.85);
+        Melody(n, 3.2, 0.4, {{E5, 1}, {G5, 1}, {A5, 1}, {G5, 1}, {C6, 3}}, 0.85);
+        Chord(n, 0.0, 3.0, {F4, A4}, 0.3);
+        Chord(n, 3.2, 3.4, {C4, E4, G4}, 0.35);
+    }
+    return jingle;
+}
 
 const std::vector<Jingle> &Jingles()
 {

@@ -28,6 +28,11 @@ struct Jingle
 // Every sound the program plays.
 const std::vector<Jingle> &Jingles();
 
+// The jingle of an event program's scene ("newyear", "dolls", "children", "stars",
+// "autumn", "christmas", "good", "worst"): a tune of a few seconds, played by the event
+// program itself rather than from a file. An unknown theme gives a jingle without notes.
+Jingle EventJingle(const QString &theme);
+
 // The samples of a jingle at a rate: each note a sine with a touch of its octave and
 // twelfth, a short attack and an exponential decay; the whole levelled to 70 % of full
 // scale, ending in silence.
