@@ -287,7 +287,8 @@ DietAdviceDialog::DietAdviceDialog(QWidget *parent, int pageIndex, bool offered)
     setWindowTitle(QStringLiteral("ダイエットアドバイス"));
     auto *layout = new QVBoxLayout(this);
     // 380 x 260 dialog units.
-    auto *picture = new BmpDraw(QStringLiteral("IDB_DIET_ADVICE%1").arg(pageIndex + 1), this);
+    // The page shows the open user's character.
+    auto *picture = new BmpDraw(QStringLiteral("IDB_%1_DIET_ADVICE%2").arg(OpenMascot()).arg(pageIndex + 1), this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setFixedSize(570, 420);
     layout->addWidget(picture, 0, Qt::AlignHCenter);

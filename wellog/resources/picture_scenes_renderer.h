@@ -14,5 +14,8 @@
 // (0 when absent; for REPORT b is 2 for the "no data" picture).
 QImage RenderCharacterScene(Species species, const QString &kind, int a, int b, QSize size);
 
+// The diet advice page 1..3 (day 30, 60, 90) with a character; null for another page.
+QImage RenderAdvicePage(Species species, int page, QSize size);
+
 // Shared pictures by name.
 QImage RenderSharedPicture(const QString &name, QSize size);

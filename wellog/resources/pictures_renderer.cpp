@@ -38,6 +38,7 @@ const QSize kTransSize(150, 150);      // transparency preview
 const QSize kPrintSize(80, 80);        // print dialogs
 const QSize kReportSize(48, 48);       // report blocks, drawn at 48 x 48
 const QSize kEditSize(96, 96);         // day record dialog
+const QSize kAdvicePageSize(570, 420); // diet advice page dialogs
 
 // Shared pictures and their sizes. Buttons are as wide as their icon and label need.
 struct Shared {
@@ -66,9 +67,9 @@ const Shared kShared[] = {
     {"IDB_SEARCH", {64, 26}},
     {"IDB_ADVICE", {80, 34}},
     {"IDB_CLOSE", {17, 17}},
-    {"IDB_DIET_ADVICE1", {570, 420}},
-    {"IDB_DIET_ADVICE2", {570, 420}},
-    {"IDB_DIET_ADVICE3", {570, 420}},
+    {"IDB_DIET_ADVICE1", kAdvicePageSize},
+    {"IDB_DIET_ADVICE2", kAdvicePageSize},
+    {"IDB_DIET_ADVICE3", kAdvicePageSize},
     {"IDB_POINT1", {480, 360}},
     {"IDB_GUIDE1", {160, 120}},
     {"IDB_GUIDE2", {160, 120}},
@@ -116,6 +117,9 @@ QHash<QString, Entry> BuildTable()
         }
         for (int field = 1; field <= 8; ++field)
             character(m, QStringLiteral("EDIT_%1").arg(field), kEditSize, QStringLiteral("EDIT"), field, 0);
+        for (int page = 1; page <= 3; ++page)
+            table.insert(QStringLiteral("IDB_%1_DIET_ADVICE%2").arg(QLatin1String(kCharacters[m])).arg(page),
+                         {kAdvicePageSize, [=](QSize s) { return RenderAdvicePage(static_cast<Species>(m), page, s); }});
     }
     for (const Shared &shared : kShared) {
         const QString name = QLatin1String(shared.name);

@@ -21,11 +21,12 @@
 //   IDB_%s_REPORT_1..4[_2]    report blocks (weight, body fat, intake, exercise); "_2"
 //                             when the block has no data
 //   IDB_%s_EDIT_1..8          day record dialog, by the field in use
+//   IDB_%s_DIET_ADVICE1..3    diet advice pages of day 30, 60 and 90 with the character
 // Shared:
 //   IDB_OPNING (splash, 450 x 450), IDB_EDIT_* (day record buttons), IDB_MENU and
 //   IDB_SPORTS (tab images) with their masks IDB_MENUM and IDB_SPORTSM (black where the
 //   image is, white elsewhere), IDB_SEARCH, IDB_ADVICE, IDB_CLOSE, IDB_COLOR1..20 (colour
-//   theme previews), IDB_DIET_ADVICE1..3 (advice pages), IDB_POINT1 (food search tips),
+//   theme previews), IDB_DIET_ADVICE1..3 (advice pages, with the round one), IDB_POINT1 (food search tips),
 //   IDB_GUIDE1..4 (analysis view hint), IDB_ABOUT (about box), IDB_GOAL_DIET (the banner
 //   of the end-of-diet dialog) and IDR_MAINFRAME (the toolbar strip: 15 images of 40 x 40
 //   side by side in button order).

@@ -181,7 +181,7 @@ struct Tip {
     const char *text;
 };
 
-void TipCard(QPainter &p, const QRectF &r, const Tip &tip, const QColor &accent)
+void TipCard(QPainter &p, const QRectF &r, const Tip &tip, const QColor &accent, double textSize = 12)
 {
     art::Panel(p, r, Qt::white, accent, 10);
     p.setPen(Qt::NoPen);
@@ -192,27 +192,38 @@ void TipCard(QPainter &p, const QRectF &r, const Tip &tip, const QColor &accent)
     p.setPen(accent.darker(170));
     p.drawText(QRectF(r.left() + 58, r.top() + 6, r.width() - 66, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf8(tip.title));
-    p.setFont(art::Gothic(12));
+    p.setFont(art::Gothic(textSize));
     p.setPen(kLabel);
     p.drawText(QRectF(r.left() + 58, r.top() + 28, r.width() - 66, r.height() - 32), Qt::TextWordWrap | Qt::AlignLeft,
                QString::fromUtf8(tip.text));
 }
 
-QImage AdvicePage(int page, QSize size)
+// The diet advice pages of day 30, 60 and 90: three tips each beside the user's character.
+QImage AdvicePage(Species species, int page, QSize size)
 {
     static const Tip tips[3][3] = {
-        {{Icon::Evaluation, "体重は毎日同じ時間に", "朝起きてトイレの後など、毎日同じ条件で量ると体重の変化がよく分かります。"},
-         {Icon::Goals, "1か月に体重の5%まで", "急な減量はリバウンドのもと。1か月に今の体重の5%以内を目安にしましょう。"},
-         {Icon::Input, "減らない時期もあたりまえ", "体重が止まるのは体が慣れようとしている証拠。あきらめずに記録を続けましょう。"}},
-        {{Icon::Meal, "朝ごはんを食べましょう", "朝食を抜くと昼や夜に食べすぎがちです。主食・主菜・副菜をそろえましょう。"},
-         {Icon::Advice, "よく噛んでゆっくりと", "ひと口30回を目安に。満腹を感じやすくなり、食べすぎを防げます。"},
-         {Icon::Exercise, "こまめに体を動かしましょう", "エレベーターより階段、ひと駅歩くなど、毎日の歩数を少しずつ増やしましょう。"}},
-        {{Icon::Input, "目標を達成しても記録を", "体重が戻り始めたらすぐ気づけるよう、毎日の記録は続けましょう。"},
-         {Icon::MakeExercise, "筋肉を落とさないように", "軽い筋力トレーニングで基礎代謝を保つと、太りにくい体になります。"},
-         {Icon::Evaluation, "ごほうびは上手に", "がんばった自分へのごほうびは、食べ物以外で選ぶのがおすすめです。"}},
+        {{Icon::Goals, "減らすペースは1週間に体重の0.5〜1%",
+          "60kgの人なら週に0.3〜0.6kgが目安です。急に減らすと筋肉まで落ちて、リバウンドしやすくなります。"},
+         {Icon::Meal, "毎食たんぱく質と野菜を",
+          "肉・魚・卵・大豆製品を手のひら1枚分、野菜は両手にいっぱい。おなかが満たされ、筋肉も守れます。"},
+         {Icon::Exercise, "よく眠って、よく歩く",
+          "寝不足は食欲を強めます。7時間前後の睡眠をとり、歩数はいつもより1日1000歩ふやすことから。"}},
+        {{Icon::Evaluation, "停滞期はだれにでも来ます",
+          "体重が減ると体は消費を減らして省エネになります。2〜4週間の足ぶみはよくあること。続ければまた動きます。"},
+         {Icon::Goals, "体重は日ごとにゆれるもの",
+          "水分や塩分、便通で1〜2kgは上下します。1日の数字より、1週間の平均やグラフの流れで見ましょう。"},
+         {Icon::Input, "止まったときの見直し方",
+          "食事をもう一度ていねいに記録して、間食や飲み物をチェック。軽い筋トレや歩数を少しふやしてみましょう。"}},
+        {{Icon::Meal, "目標のあとは少しずつ戻す",
+          "急に元の食事に戻すとリバウンドのもと。1日100〜200kcalずつふやし、体重が落ちつく量を見つけます。"},
+         {Icon::Goals, "体重の「上限」を決めておく",
+          "目標体重＋1〜2kgを上限に。こえたら1〜2週間だけ減量中の食事に戻せば、すぐに取り戻せます。"},
+         {Icon::MakeExercise, "記録と運動はこれからも",
+          "毎日量って記録すること、週2回ほどの筋トレと毎日の歩く習慣が、減らした体重を守ってくれます。"}},
     };
-    static const char *const subtitles[] = {"スタートから30日 ― 焦らずマイペースで", "スタートから60日 ― 食事と運動のバランスを大切に",
-                                            "スタートから90日 ― リバウンドしない体づくり"};
+    static const char *const subtitles[] = {"スタートから30日 ― 焦らずマイペースで", "スタートから60日 ― 停滞期とじょうずにつきあう",
+                                            "スタートから90日 ― 減らした体重をキープする"};
+    static const char *const cheers[] = {"この調子で\nいこうね！", "あせらず\nつづけよう！", "ここまで\nよくがんばったね！"};
     static const QColor accents[] = {QColor(240, 150, 110), QColor(110, 180, 120), QColor(120, 150, 230)};
     art::Sketch c(size, art::kPaper);
     QPainter &p = c.painter;
@@ -221,35 +232,34 @@ QImage AdvicePage(int page, QSize size)
     p.setPen(QPen(accent, 3));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(3, 3, w - 6, h - 6), 16, 16);
-    Header(p, QRectF(12, 12, w - 24, 64), QStringLiteral("ダイエットアドバイス%1").arg(QChar(0xFF10 + page)),
+    Header(p, QRectF(12, 12, w - 24, 58), QStringLiteral("ダイエットアドバイス%1").arg(QChar(0xFF10 + page)),
            QString::fromUtf8(subtitles[page - 1]), accent);
-    const double cardW = w - 24 - 130;
+    const double side = 128;
+    const double cardW = w - 24 - side - 6;
+    const double cardH = (h - 80 - 12 - 2 * 7) / 3;
     for (int i = 0; i < 3; ++i)
-        TipCard(p, QRectF(12, 88 + i * 108, cardW, 98), tips[page - 1][i], accent);
-    // the mascot cheering beside the tips
+        TipCard(p, QRectF(12, 80 + i * (cardH + 7), cardW, cardH), tips[page - 1][i], accent, 14);
+    // the user's character beside the tips, in a pose for the page
     Pose pose;
     pose.eyes = Eyes::Happy;
     pose.mouth = Mouth::Open;
-    pose.armRight = page == 3 ? 150 : 130;
-    pose.held = page == 1 ? Held::Flag : page == 2 ? Held::Bowl : Held::None;
-    if (page == 2) {
+    if (page == 1) {
+        pose.armRight = 130;
+        pose.held = Held::Flag;
+    } else if (page == 2) {
         pose.armLeft = -35;
         pose.armRight = -35;
+        pose.held = Held::Bowl;
+    } else {
+        pose = BanzaiPose(0);
+        pose.eyes = Eyes::Star;
     }
-    if (page == 3)
-        pose = [] {
-            Pose cheer;
-            cheer.eyes = Eyes::Star;
-            cheer.mouth = Mouth::Grin;
-            cheer.armLeft = 150;
-            cheer.armRight = 150;
-            return cheer;
-        }();
-    const QRectF side(w - 140, h - 200, 130, 130);
-    art::GroundShadow(p, QPointF(side.center().x(), side.bottom() - 2), 36, 6);
-    DrawCharacter(p, side, Species::Poco, pose);
-    // speech bubble
-    const QRectF bubble(w - 140, 110, 128, 60);
+    const double x = w - 12 - side / 2;
+    const QRectF figure = Stand(x, h - 22, side - 8);
+    art::GroundShadow(p, QPointF(x, h - 24), 38, 6);
+    DrawCharacter(p, figure, species, pose);
+    // its speech bubble
+    const QRectF bubble(w - 12 - side, 84, side, 66);
     art::Panel(p, bubble, Qt::white, accent, 14);
     QPainterPath tail;
     tail.moveTo(bubble.center().x() - 8, bubble.bottom() - 1);
@@ -261,11 +271,21 @@ QImage AdvicePage(int page, QSize size)
     p.setPen(QPen(accent, 2));
     p.drawLine(QPointF(bubble.center().x() - 8, bubble.bottom()), QPointF(bubble.center().x(), bubble.bottom() + 14));
     p.drawLine(QPointF(bubble.center().x(), bubble.bottom() + 14), QPointF(bubble.center().x() + 8, bubble.bottom()));
-    static const char *const cheers[] = {"この調子で\nがんばろう！", "バランスが\n大切だよ！", "ここまで\nよくがんばったね！"};
     p.setFont(art::Gothic(13, true));
     p.setPen(accent.darker(170));
     p.drawText(bubble, Qt::AlignCenter, QString::fromUtf8(cheers[page - 1]));
-    art::Sparkle(p, QPointF(w - 30, h - 210), 8, accent.lighter(120));
+    // the day of the diet, in a badge between the bubble and the figure
+    const QPointF badge(w - 12 - side / 2, 196);
+    p.setPen(QPen(accent.darker(130), 2));
+    p.setBrush(accent.lighter(125));
+    p.drawEllipse(badge, 30, 30);
+    art::OutlinedText(p, QRectF(badge.x() - 30, badge.y() - 22, 60, 30), Qt::AlignCenter, QString::number(page * 30),
+                      art::Latin(24, true), Qt::white, accent.darker(160), 1.5);
+    p.setFont(art::Gothic(11, true));
+    p.setPen(accent.darker(180));
+    p.drawText(QRectF(badge.x() - 30, badge.y() + 6, 60, 16), Qt::AlignCenter, QStringLiteral("日目"));
+    art::Sparkle(p, QPointF(w - 26, 240), 7, accent.lighter(120));
+    art::Sparkle(p, QPointF(w - 124, 258), 5, accent.lighter(110));
     return c.finish();
 }
 
@@ -530,6 +550,13 @@ QImage Splash(QSize size)
 
 } // namespace
 
+QImage RenderAdvicePage(Species species, int page, QSize size)
+{
+    if (page < 1 || page > 3)
+        return {};
+    return AdvicePage(species, page, size);
+}
+
 QImage RenderSharedPicture(const QString &name, QSize size)
 {
     for (const ButtonArt &button : kButtons)
@@ -556,7 +583,7 @@ QImage RenderSharedPicture(const QString &name, QSize size)
     if (name == QLatin1String("IDB_POINT1"))
         return SearchTips(size);
     if (name.startsWith(QLatin1String("IDB_DIET_ADVICE")))
-        return AdvicePage(name.mid(15).toInt(), size);
+        return RenderAdvicePage(Species::Poco, name.mid(15).toInt(), size);
     if (name.startsWith(QLatin1String("IDB_GUIDE")))
         return GuidePicture(name.mid(9).toInt(), size);
     if (name.startsWith(QLatin1String("IDB_COLOR")))

@@ -95,7 +95,7 @@ TEST_F(DietAdviceTest, The30DayOfferOpensThePageOnceWithItsSoundAndMenuLine)
     SetDialogHandler(QStringLiteral("IDD_DIET_ADVICE"), [&](QDialog &dialog) {
         pageOwner = dialog.parentWidget();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ダイエットアドバイス"));
-        EXPECT_EQ(dialog.findChild<BmpDraw *>(QStringLiteral("picture"))->Text(), QStringLiteral("IDB_DIET_ADVICE1"));
+        EXPECT_EQ(dialog.findChild<BmpDraw *>(QStringLiteral("picture"))->Text(), QStringLiteral("IDB_INU_DIET_ADVICE1"));
         EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("menuLine"))->text(),
                   QStringLiteral("メニューの「表示」→「ダイエットアドバイス」からいつでも見ることができます。"));
         EXPECT_FALSE(calendar->IsMonthViewEnabled());
@@ -157,7 +157,7 @@ TEST_F(DietAdviceTest, WithEventsOffNothingHappensButOfferedPagesStayInTheMenu)
     for (int page = 0; page < 3; ++page) {
         SetDialogHandler(QStringLiteral("IDD_DIET_ADVICE2"), [&](QDialog &dialog) {
             EXPECT_EQ(dialog.findChild<BmpDraw *>(QStringLiteral("picture"))->Text(),
-                      QStringLiteral("IDB_DIET_ADVICE%1").arg(page + 1));
+                      QStringLiteral("IDB_INU_DIET_ADVICE%1").arg(page + 1));
             EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("menuLine")), nullptr);
             QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
             EXPECT_TRUE(dialog.grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/diet_advice%1.png").arg(page + 1)));

@@ -58,6 +58,8 @@ QList<Expected> ProgramNames()
         }
         for (int field = 1; field <= 8; ++field)
             add(QStringLiteral("IDB_%1_EDIT_%2").arg(c).arg(field));
+        for (int page = 1; page <= 3; ++page)
+            add(QStringLiteral("IDB_%1_DIET_ADVICE%2").arg(c).arg(page), QSize(570, 420));
     }
     add(QStringLiteral("IDB_OPNING"), QSize(450, 450));
     add(QStringLiteral("IDR_MAINFRAME"), QSize(15 * 40, 40));
