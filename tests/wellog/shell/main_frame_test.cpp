@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include "wellog/resources/commands.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/program_switches.h"
+#include "wellog/resources/sounds.h"
+#include "wellog/settings/system_dialog.h"
 #include "wellog/shell/frame_rules.h"
 #include "wellog/shell/main_frame.h"
 #include "wellog/shell/wellog_view.h"
@@ -144,6 +147,13 @@ TEST(CommandRules, EnableRulesOfTheEdgeCases)
         c.header.day_count = 0;
         EXPECT_FALSE(IsCommandEnabled(cmd::Advice2, c)) << stage;
     }
+    // Pages already offered stay in the menu with the events switched off.
+    const StartupSwitches switches = ProgramSwitches();
+    ProgramSwitches().check[2] = 0;
+    CommandContext offered = open;
+    offered.header.advice_stage = 3;
+    EXPECT_TRUE(IsCommandEnabled(cmd::Advice3, offered));
+    ProgramSwitches() = switches;
 
     EXPECT_FALSE(IsCommandEnabled(cmd::RestartDiet, open));
     CommandContext ended = open;
@@ -313,6 +323,47 @@ TEST_F(MainFrameTest, UserCommandsOpenTheirDialogs)
         EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.dialog) + QLatin1Char(' ') + QString::fromUtf8(c.title)});
         EXPECT_EQ(FieldText(Diary().Header().user_name), QStringLiteral("山田"));
     }
+}
+
+// Confirmed system settings act at once through the menu command: the steps switch
+// re-analyses the shown period, the sound switch silences the next sound.
+TEST_F(MainFrameTest, ConfirmedSystemSettingsTakeEffectWithoutARestart)
+{
+    std::vector<DayRecord> days = DaysOf({"20070201", "20070202", "20070220"});
+    for (DayRecord &day : days)
+        day.steps = 9000;
+    world.WriteUserDiary(0, "山田", days);
+    SetSettingsValue(SettingsScope::Machine, "SystemCheck1", "1");
+    SetSettingsValue(SettingsScope::Machine, "SystemCheck2", "0");
+    ProgramSwitches() = LoadStartupSwitches();
+    struct Player : SoundPlayer {
+        void Play(const QString &path) override { played << path; }
+        void Stop() override {}
+        QStringList played;
+    } player;
+    SetSoundPlayer(&player);
+    auto frame = MakeFrame();
+    auto *diary = frame->findChild<DiaryWindow *>();
+    ASSERT_NE(diary, nullptr);
+    ASSERT_GT(diary->Analysis().steps_avg, 0);
+    EXPECT_EQ(diary->Analysis().steps_kcal_avg, 0);
+
+    world.Owner().Expect(MsgResult::Yes, "システムを設定します。\n\nよろしいですか？", "システムの設定");
+    SetDialogHandler(QStringLiteral("IDD_SET_SYSTEM"), [](QDialog &dialog) {
+        auto &settings = static_cast<SystemDialog &>(dialog);
+        settings.Switch(0)->setChecked(false);  // sounds
+        settings.Switch(1)->setChecked(true);   // steps count as exercise
+        settings.ApplyButton()->click();
+        return -1;
+    });
+    frame->Action(cmd::SystemSettings)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(world.Owner().AllAnswered());
+    EXPECT_GT(diary->Analysis().steps_kcal_avg, 0);
+    PlaySoundEffect(QStringLiteral("advice.wav"));
+    EXPECT_TRUE(player.played.isEmpty());
+    SetSoundPlayer(nullptr);
+    ProgramSwitches() = StartupSwitches();
 }
 
 // The wizard of the new-user command registers the user, who is then the open one with the
