@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "controls/dialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/catalogues/frequent_dishes_widget.h"
 #include "wellog/resources/dialog_names.h"
 
 namespace {
@@ -107,7 +109,10 @@ FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDi
     left->addLayout(keywordRow);
     left->addWidget(m_results, 1);
     auto *grid = new QHBoxLayout(this);
-    grid->addLayout(left, 1);
+    if (deleting)
+        grid->addLayout(left, 1);
+    else
+        AddFrequentView(left, buttons, grid);
     grid->addLayout(buttons);
 
     // Opening: the category lists, the history, the whole catalogue, then dishes and
@@ -117,10 +122,60 @@ FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDi
     FillKeywordList();
     m_keyword->setEditText(QString());
     LoadCatalogue(FoodTableName(), FoodEntry::kDataSize + 1);
+    if (m_frequent)
+        m_frequent->Refresh();
     m_kindButtons[0]->setChecked(true);
     ChooseKind(0, true);
     PrepareJapaneseInput(m_keywordEdit);
     m_keywordEdit->setFocus();
+}
+
+void FoodSearchDialog::AddFrequentView(QVBoxLayout *search, QVBoxLayout *buttons, QHBoxLayout *grid)
+{
+    // The category search and the user's favourite and most-used dishes side by side.
+    auto *views = new QTabWidget(this);
+    views->setObjectName(QStringLiteral("views"));
+    auto *page = new QWidget(views);
+    page->setLayout(search);
+    views->addTab(page, QStringLiteral("分類で探す"));
+    m_frequent = new FrequentDishesWidget([this](std::string_view code) { return CatalogueRecord(code); },
+                                          MessageOwner(), views);
+    views->addTab(m_frequent, QStringLiteral("よく使う"));
+    connect(m_frequent, &FrequentDishesWidget::DishChosen, this, [this](const QByteArray &code) {
+        if (const std::uint8_t *record = CatalogueRecord(code.toStdString())) {
+            std::copy_n(record, SelectedFood().size(), SelectedFood().begin());
+            CloseIme(m_keywordEdit);
+            Finish(record[kKindOffset] == '1' ? 2 : 1);
+        }
+    });
+    // A star on the chosen search result.
+    QPushButton *star = MakeButton(QStringLiteral("☆"), "favourite");
+    star->setToolTip(QStringLiteral("お気に入りに追加／解除"));
+    connect(star, &QPushButton::clicked, this, [this] {
+        const std::uint8_t *record = ChosenRecordData();
+        if (!record)
+            return;
+        std::string code(reinterpret_cast<const char *>(record), 5);
+        CutStringSpace(code);
+        m_frequent->ToggleFavourite(code);
+        m_frequent->Refresh();
+    });
+    buttons->insertWidget(1, star);
+    grid->addWidget(views, 1);
+}
+
+const std::uint8_t *FoodSearchDialog::CatalogueRecord(std::string_view code) const
+{
+    if (!m_catalogue)
+        return nullptr;
+    for (std::uint32_t r = 0; r < m_catalogue->record_count; ++r) {
+        const std::uint8_t *record = m_catalogue->Record(r);
+        std::string own(reinterpret_cast<const char *>(record) + 1, 5);
+        CutStringSpace(own);
+        if (record[0] != '*' && own == code)
+            return record + 1;
+    }
+    return nullptr;
 }
 
 void FoodSearchDialog::ResetBox(int level)
@@ -253,6 +308,11 @@ void FoodSearchDialog::Search(SearchMode mode)
 
 void FoodSearchDialog::Select()
 {
+    // "選択" over the "よく使う" view chooses its line.
+    if (m_frequent && m_frequent->isVisible()) {
+        m_frequent->Choose();
+        return;
+    }
     const std::uint8_t *record = IsDeleting() ? nullptr : ChosenRecordData();
     if (!record)
         return;

@@ -8,6 +8,9 @@
 #include "wellog/catalogues/catalogue_lists.h"
 
 class ComboBox2;
+class FrequentDishesWidget;
+class QHBoxLayout;
+class QVBoxLayout;
 class QListWidget;
 class QRadioButton;
 class StrEdit;
@@ -46,6 +49,9 @@ private:
     void ResetBox(int level);
     void FillBox(int level, const std::vector<std::string> &values);
     std::string ChosenCategory(int level) const;
+    void AddFrequentView(QVBoxLayout *search, QVBoxLayout *buttons, QHBoxLayout *grid);
+    // The record data of a code in the loaded catalogue; nullptr when it has none.
+    const std::uint8_t *CatalogueRecord(std::string_view code) const;
 
     int m_kind = -1;
     CategoryList m_lists[2];
@@ -55,6 +61,7 @@ private:
     ComboBox2 *m_keyword = nullptr;
     StrEdit *m_keywordEdit = nullptr;
     QPushButton *m_searchButton = nullptr;
+    FrequentDishesWidget *m_frequent = nullptr;
 };
 
 // "IDD_POINT1": the tip page of the food search, one picture and "閉じる".

@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/catalogues/dish_favourites.h"
 #include "wellog/recording/body_metrics.h"
 #include "wellog/recording/day_items.h"
 #include "wellog/recording/entry_support_ui.h"
@@ -163,6 +164,7 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
     // Starting values.
     int category = 0;
     int time = 0;
+    std::optional<DishPreset> preset;
     if (m_amend >= 0) {
         category = std::clamp(int(m_item.category), 0, 3);
         time = m_item.time_min;
@@ -171,6 +173,14 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         // A new item starts at the category's remembered time, or at 7:00 when there is none.
         category = std::clamp(ReadSettingInt(SettingsScope::User, "COOKKUBUN", 0), 0, 3);
         time = ReadSettingInt(SettingsScope::User, CookTimeName(category), DefaultMealTime(0));
+        // A dish chosen from the "よく使う" view starts as it was last eaten.
+        preset = TakeDishPreset(FieldBytes(m_item.food_code));
+        if (preset) {
+            category = std::clamp(preset->category, 0, 3);
+            time = std::clamp(preset->time_min, 0, 1439);
+            if (preset->grams > 0.0)
+                m_item.grams = preset->grams;
+        }
     }
     m_updating = true;
     m_category->setCurrentIndex(category);
@@ -180,6 +190,9 @@ MealEntryDialog::MealEntryDialog(QWidget *parent, const QString &templateName, s
         if (m_amend >= 0) {
             m_multiplier->SetNumberText(QString::asprintf("%.1lf", m_item.portions));
             m_energy->SetNumberText(QString::asprintf("%d", m_item.kcal));
+        } else if (preset && preset->portions > 0.0) {
+            m_multiplier->SetNumberText(QString::asprintf("%.1lf", preset->portions));
+            m_energy->SetNumberText(QString::number(std::min(DishKcal(m_catalogueKcal, preset->portions), 9999)));
         } else {
             m_multiplier->SetNumberText(QStringLiteral("1.0"));
             m_energy->SetNumberText(QString::number(m_catalogueKcal));

@@ -15,6 +15,7 @@
 #include "wellog/resources/table_layouts.h"
 #include "wellog/users/diary_conversion.h"
 #include "wellog/users/diary_reading.h"
+#include "wellog/users/favourites_file.h"
 #include "wellog/users/seasonal_marks.h"
 
 namespace {
@@ -416,7 +417,7 @@ DeleteUserResult DeleteUser(Owner *owner, std::uint32_t record, long number, std
             return DeleteUserResult::Kept;
     }
     // A missing file is normal (no seasonal events yet, or already gone by hand).
-    for (const std::string &file : {DiaryFileName(number), SeasonalMarksFileName(int(number))}) {
+    for (const std::string &file : {DiaryFileName(number), SeasonalMarksFileName(int(number)), FavouritesFileName(number)}) {
         if (!DeleteSystemFile(file)) {
             ShowOwnerMessage(owner,
                              QStringLiteral("%1さんのファイル「%2」を削除できませんでした。")
