@@ -11,12 +11,15 @@
 #include <stdexcept>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -30,7 +33,9 @@
 #include "wellog/coaching/goal_progress.h"
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/bulk_copy.h"
+#include "wellog/diary/day_csv.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/recording/weight_trend.h"
 #include "wellog/resources/table_layouts.h"
 #include "wellog/shell/startup.h"
 #include "wellog/users/date_steps.h"
@@ -115,6 +120,7 @@ struct UserDiary
     long number = 0;
     DiaryHeader header;
     std::vector<DayRecord> days;
+    bool damaged = false;  // read only with repairs
 };
 
 // A user number: digits that fit the user table's five characters.
@@ -157,7 +163,7 @@ UserDiary OpenUser(const std::string &user)
         throw Failure{"the diary " + file + " is not readable: " + content.problems.front()};
     default: break;
     }
-    return {number, content.header, std::move(content.days)};
+    return {number, content.header, std::move(content.days), content.status == DiaryFileContent::Status::Damaged};
 }
 
 void Print(Context &c, const QJsonValue &value)
@@ -426,6 +432,33 @@ int Analyze(Context &c, const Options &o)
     return 0;
 }
 
+int Trend(Context &c, const Options &o)
+{
+    RequireWords(o, 1, 1, "trend USER [--from YYYYMMDD] [--to YYYYMMDD] [--json]");
+    const std::string from = o.Value("--from") ? CheckDateKey(*o.Value("--from"), 8, "--from") : "00000000";
+    const std::string to = o.Value("--to") ? CheckDateKey(*o.Value("--to"), 8, "--to") : "99999999";
+    const UserDiary u = OpenUser(o.words[0]);
+    QJsonArray array;
+    for (const TrendPoint &p : ComputeWeightTrend(u.days)) {
+        const std::string key = p.date.toString(QStringLiteral("yyyyMMdd")).toStdString();
+        if (key < from || key > to)
+            continue;
+        if (o.Has("--json"))
+            array.append(QJsonObject{{"date_key", QString::fromStdString(key)}, {"weight", p.weight}, {"trend", p.trend}});
+        else
+            c.out << p.date.toString(QStringLiteral("yyyy/MM/dd")).toStdString() << "  " << Number(p.weight) << "kg  trend "
+                  << Number(p.trend, 2) << "kg\n";
+    }
+    if (o.Has("--json")) {
+        Print(c, array);
+        return 0;
+    }
+    const TrendForecast f = ForecastWeightTrend(u.days, Today(), u.header.target_weight, u.header.start_weight);
+    if (f.kind != TrendForecast::Kind::TooFewDays)
+        c.out << WeeklyRateText(f).toStdString() << "\n" << ForecastText(f).toStdString() << "\n";
+    return 0;
+}
+
 int Evaluate(Context &c, const Options &o)
 {
     RequireWords(o, 2, 2, "evaluate USER YYYYMMDD");
@@ -655,6 +688,10 @@ int Check(Context &c, const Options &o)
     return problems == 0 ? 0 : 1;
 }
 
+// The backup and import commands (below, after the private settings and the owner they use).
+int Export(Context &c, const Options &o);
+int Import(Context &c, const Options &o);
+void TakeFolderLock(SystemFolderLock &lock);
 // The backup commands (below, after the private settings they use).
 int Backup(Context &c, const Options &o);
 int Verify(Context &c, const Options &o);
@@ -678,6 +715,8 @@ const std::vector<Command> &Commands()
          "the day records; --tsv is the tab-separated text of the bulk copy", {"--from", "--to"}, Days},
         {"analyze", "analyze USER --day D | --week D | --month YYYYMM | --year YYYY [--json]",
          "the analysis of a day, a week, a month or a year", {"--day", "--week", "--month", "--year"}, Analyze},
+        {"trend", "trend USER [--from YYYYMMDD] [--to YYYYMMDD] [--json]",
+         "the weighed days with their weight trend, and the forecast of the target weight", {"--from", "--to"}, Trend},
         {"evaluate", "evaluate USER YYYYMMDD", "score, level and verdict of a day", {}, Evaluate},
         {"progress", "progress USER", "goal step and progress of the diet plan", {}, Progress},
         {"foods", "foods KEYWORD [--kind 0|1] [--cat1 T] [--cat2 T] [--cat3 T]", "search the food catalogue",
@@ -688,6 +727,11 @@ const std::vector<Command> &Commands()
         {"dbf-range", "dbf-range TABLE FIELDS LOW1 HIGH1 [LOW2 HIGH2]", "record numbers within key ranges", {},
          DbfRange},
         {"check", "check", "validate every table and diary of the system folder", {}, Check},
+        {"export", "export USER [--from YYYYMMDD] [--to YYYYMMDD] [--encoding utf-8|cp932] FILE",
+         "the days as a CSV file (UTF-8 with BOM, or Shift_JIS)", {"--from", "--to", "--encoding"}, Export},
+        {"import", "import USER FILE [--dry-run] [--on-conflict skip|replace]",
+         "read days from a CSV file into the diary (the only command besides restore that writes)", {"--on-conflict"},
+         Import},
         {"backup", "backup FOLDER", "back up every table and diary into FOLDER (an earlier set there is replaced)", {},
          Backup},
         {"verify", "verify FOLDER", "check a backup set against its information file and decode its files", {}, Verify},
@@ -699,7 +743,7 @@ const std::vector<Command> &Commands()
 void Help(std::ostream &out)
 {
     out << "usage: wellogctl [--data DIR] COMMAND [ARGS]\n\n"
-           "Reads the diary data of the system folder (or of DIR); only restore changes it.\n"
+           "Reads the diary data of the system folder (or of DIR); only import and restore change it.\n"
            "USER is a user name or number. Dates are YYYYMMDD. Texts are UTF-8.\n\ncommands:\n";
     for (const Command &c : Commands()) {
         char line[256];
@@ -819,16 +863,85 @@ int Restore(Context &c, const Options &o)
     // The program holds the system folder while it runs; its diaries in memory would
     // overwrite what is restored.
     SystemFolderLock lock;
+    TakeFolderLock(lock);
+    ConsoleOwner owner(c);
+    return RunRestore(&owner, FolderOfText(QString::fromStdString(o.words[0]))) == BackupOutcome::Done ? 0 : 1;
+}
+
+// Takes the lock the program holds on the system folder, so that nothing is written
+// under a running program (whose diary in memory would be saved over it).
+void TakeFolderLock(SystemFolderLock &lock)
+{
     switch (lock.Take()) {
     case SystemFolderLock::Result::Taken:
-        break;
+        return;
     case SystemFolderLock::Result::HeldElsewhere:
         throw Failure{"the diary program has the system folder open; end it first"};
     case SystemFolderLock::Result::Failed:
         throw Failure{"the lock of the system folder cannot be taken (" + SystemDir().toStdString() + ")"};
     }
+}
+
+int Export(Context &c, const Options &o)
+{
+    RequireWords(o, 2, 2, "export USER [--from YYYYMMDD] [--to YYYYMMDD] [--encoding utf-8|cp932] FILE");
+    const std::string from = o.Value("--from") ? CheckDateKey(*o.Value("--from"), 8, "--from") : "";
+    const std::string to = o.Value("--to") ? CheckDateKey(*o.Value("--to"), 8, "--to") : "";
+    const std::string encoding = o.Value("--encoding").value_or("utf-8");
+    if (encoding != "utf-8" && encoding != "cp932")
+        throw Failure{"--encoding must be utf-8 or cp932", 2};
+    const UserDiary u = OpenUser(o.words[0]);
+    const QByteArray bytes = ExportDaysCsv(u.days, from, to, encoding == "cp932" ? CsvEncoding::Cp932 : CsvEncoding::Utf8Bom);
+    const WriteResult written = WriteFileAtomically(QString::fromStdString(o.words[1]), bytes);
+    if (!written)
+        throw Failure{written.Reason()};
+    c.out << "written to " << o.words[1] << "\n";
+    return 0;
+}
+
+int Import(Context &c, const Options &o)
+{
+    RequireWords(o, 2, 2, "import USER FILE [--dry-run] [--on-conflict skip|replace]");
+    const std::string rule = o.Value("--on-conflict").value_or("skip");
+    if (rule != "skip" && rule != "replace")
+        throw Failure{"--on-conflict must be skip or replace", 2};
+    const bool dryRun = o.Has("--dry-run");
+    SystemFolderLock lock;
+    if (!dryRun)
+        TakeFolderLock(lock);
+    QFile file(QString::fromStdString(o.words[1]));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure{"cannot read " + o.words[1] + ": " + file.errorString().toStdString()};
+    const QByteArray bytes = file.readAll();
+    UserDiary u = OpenUser(o.words[0]);
+    if (!dryRun && u.damaged)
+        throw Failure{"the diary of user " + std::to_string(u.number) + " is damaged; open the user in the program first"};
+    const CsvImportPlan plan = PlanCsvImport(bytes, u.days, rule == "replace" ? CsvConflict::Replace : CsvConflict::Skip);
+    if (plan.Failed())
+        throw Failure{plan.failure.toStdString()};
+    for (const CsvImportError &e : plan.errors)
+        c.err << QStringLiteral("%1行目: %2").arg(e.line).arg(e.reason).toStdString() << "\n";
+    for (const CsvImportRow &r : plan.rows) {
+        c.out << QStringLiteral("%1行目: %2 %3").arg(r.line).arg(CsvDateText(r.date_key), CsvActionName(r.action)).toStdString();
+        if (!r.note.isEmpty())
+            c.out << " (" << r.note.toStdString() << ")";
+        c.out << "\n";
+    }
+    const int add = plan.Count(CsvImportRow::Action::Add);
+    const int replace = plan.Count(CsvImportRow::Action::Replace);
+    const int skip = plan.Count(CsvImportRow::Action::Skip);
+    c.out << add << " added, " << replace << " replaced, " << skip << " skipped, " << plan.errors.size() << " unreadable\n";
+    if (!plan.errors.empty())
+        throw Failure{"nothing was imported: " + std::to_string(plan.errors.size())
+                      + " rows cannot be read (mend them or remove them from the file)"};
+    if (dryRun)
+        return 0;
+    DiarySet set;
+    set.Header() = u.header;
+    set.Days() = std::move(u.days);
+    set.SetOpen(true);
     ConsoleOwner owner(c);
-    return RunRestore(&owner, FolderOfText(QString::fromStdString(o.words[0]))) == BackupOutcome::Done ? 0 : 1;
+    return ApplyCsvImport(&owner, set, plan) ? 0 : 1;
 }
 
 } // namespace

@@ -366,3 +366,106 @@ TEST_F(WellogctlBackup, BackupVerifyAndRestoreWithoutQuestions)
     EXPECT_NE(std::string::npos, damaged.out.find("5.DAT: the diary is damaged"));
     EXPECT_EQ(1, Ctl({"verify", env.Root().toStdString()}).status);
 }
+
+namespace {
+
+// A CSV file beside the system folder.
+std::string CsvFile(const TestEnv &env, const QByteArray &bytes, const char *name = "in.csv")
+{
+    const QString path = env.Root() + QLatin1Char('/') + QLatin1String(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path.toStdString();
+}
+
+} // namespace
+
+// Files that cannot be read are refused whole with their reason, and the diary stays as it
+// was (the fixture compares every file of the system folder).
+TEST_F(Wellogctl, ImportRefusesMalformedFilesAndChangesNothing)
+{
+    QByteArray many = "日付,体重\r\n";
+    for (int i = 0; i < 100000; ++i)
+        many += "2026/01/01,60.0\r\n";
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"bad date", "日付,体重\n2026/12/02,65.0\n2026/13/01,65.0\n", "3行目: 日付「2026/13/01」は読めません"},
+        {"value out of range", "日付,体重,体脂肪率\n2026/12/02,65.0,80\n", "2行目: 体脂肪率「80」は範囲外です"},
+        {"quotes left open", "日付,体重,日記\n2026/12/02,65.0,\"open\n2026/12/03,65.0,x\n", "2行目: 引用符（\"）が閉じられていません"},
+        {"unknown encoding", QByteArray("\xFF\xFE\x65\x00\x0A\x00", 6), "文字コードを判別できません"},
+        {"empty file", "", "ファイルが空です"},
+        {"no date column", "体重,体脂肪率\n65.0,20.0\n", "日付の列"},
+        {"100 000 rows", many, "行が多すぎます"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CtlRun run = Ctl({"import", "山田", CsvFile(env, c.bytes)});
+        EXPECT_EQ(1, run.status);
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
+}
+
+namespace {
+
+class WellogctlImport : public Wellogctl
+{
+protected:
+    void TearDown() override {}
+    std::vector<DayRecord> DiaryDays() const { return DecodeDiaryFile(env.ReadFile("5.DAT")).days; }
+};
+
+} // namespace
+
+TEST_F(WellogctlImport, ImportAddsSkipsOrReplacesUnderTheProgramsLock)
+{
+    const std::string csv = CsvFile(env, "日付,体重\n2026/12/01,69.0\n2026/12/02,68.5\n");
+    const CtlRun dry = Ctl({"import", "山田", csv, "--dry-run"});
+    EXPECT_EQ(0, dry.status) << dry.err;
+    EXPECT_NE(std::string::npos, dry.out.find("2行目: 2026/12/01 スキップ (この日の記録があります。)"));
+    EXPECT_NE(std::string::npos, dry.out.find("1 added, 0 replaced, 1 skipped, 0 unreadable"));
+    EXPECT_EQ(snapshot, Snapshot());
+    {
+        QLockFile program(env.Path("wellog.lock"));
+        ASSERT_TRUE(program.tryLock(0));
+        const CtlRun held = Ctl({"import", "山田", csv});
+        EXPECT_EQ(1, held.status);
+        EXPECT_NE(std::string::npos, held.err.find("has the system folder open"));
+    }
+    EXPECT_EQ(snapshot, Snapshot());
+    EXPECT_EQ(0, Ctl({"import", "山田", csv}).status);
+    std::vector<DayRecord> now = DiaryDays();
+    ASSERT_EQ(4u, now.size());
+    EXPECT_EQ(70.0, now[0].weight);
+    EXPECT_EQ("20261202", now[1].DateKey());
+    EXPECT_EQ(0, Ctl({"import", "山田", csv, "--on-conflict", "replace"}).status);
+    now = DiaryDays();
+    ASSERT_EQ(4u, now.size());
+    EXPECT_EQ(69.0, now[0].weight);
+    EXPECT_EQ(2, Ctl({"import", "山田", csv, "--on-conflict", "merge"}).status);
+
+    // Export and import give the same rows again.
+    const std::string out = env.Root().toStdString() + "/out.csv";
+    ASSERT_EQ(0, Ctl({"export", "山田", "--from", "20261202", "--encoding", "cp932", out}).status);
+    QFile written(QString::fromStdString(out));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromStdString(Sj("日付,体重(kg)"))));
+    EXPECT_EQ(4, bytes.count("\r\n"));  // the header and three days
+}
+
+TEST_F(Wellogctl, TrendListsTheWeighedDaysWithTheirTrend)
+{
+    const CtlRun text = Ctl({"trend", "山田"});
+    EXPECT_EQ(0, text.status) << text.err;
+    // 70.0; then 65.2 + (70.0 - 65.2) x 0.9^14; then 67.0 + (that - 67.0) x 0.9.
+    EXPECT_EQ("2026/12/01  70.0kg  trend 70.00kg\n2026/12/15  65.2kg  trend 66.30kg\n2026/12/16  67.0kg  trend 66.37kg\n",
+              text.out);
+    const CtlRun json = Ctl({"trend", "5", "--json", "--from", "20261216"});
+    EXPECT_NE(std::string::npos, json.out.find("\"date_key\": \"20261216\""));
+    EXPECT_EQ(std::string::npos, json.out.find("20261215"));
+}

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "wellog/coaching/evaluation.h"
+#include "wellog/recording/weight_trend.h"
 #include "wellog/users/date_steps.h"
 
 namespace {
@@ -177,6 +179,11 @@ CharacterStatus CharacterStatusLines(const DiaryHeader &header, const std::vecto
     } else {
         status.first = QStringLiteral("目標達成!オメデトウ!");
         status.color = kReachedColor;
+    }
+    if (!header.diet_end_shown) {
+        const TrendForecast f = ForecastWeightTrend(days, Today(), header.target_weight, header.start_weight);
+        status.trend_rate = WeeklyRateText(f);
+        status.trend_forecast = ForecastText(f);
     }
     return status;
 }

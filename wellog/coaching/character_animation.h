@@ -92,6 +92,10 @@ struct CharacterStatus
     QString first;
     PaletteColor color;
     QString second;  // empty when there is none
+    // The weekly rate of the weight trend and its forecast of the target weight; empty
+    // without enough weighings in the last four weeks.
+    QString trend_rate;
+    QString trend_forecast;
 };
 // No weight in the latest day counts as no data.
 CharacterStatus CharacterStatusLines(const DiaryHeader &header, const std::vector<DayRecord> &days,

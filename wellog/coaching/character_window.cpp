@@ -1,6 +1,7 @@
 #include "wellog/coaching/character_window.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -178,6 +179,8 @@ void CharacterWindow::UpdateTexts()
 {
     const DiarySet &diary = Diary();
     m_status = CharacterStatusLines(diary.Header(), diary.Days(), CurrentProgress());
+    const int trendLines = int(!m_status.trend_rate.isEmpty()) + int(!m_status.trend_forecast.isEmpty());
+    setFixedSize(kPictureSide + 2 * kFrame, 350 + 21 * trendLines);
     // Without days the progress state still holds the figures of the last day there was.
     m_picture->SetOverlay(diary.Days().empty() ? std::nullopt : CharacterOverlayTexts(CurrentProgress(), Step()));
 }
@@ -196,6 +199,19 @@ void CharacterWindow::paintEvent(QPaintEvent *)
     BoldLine(painter, kFrame + 4, kFrame + 305, m_status.first);
     if (!m_status.second.isEmpty())
         BoldLine(painter, kFrame + 4, kFrame + 326, m_status.second);
+    // The trend lines below, in a smaller face when a line would pass the right edge.
+    int y = kFrame + 347;
+    for (const QString &line : {m_status.trend_rate, m_status.trend_forecast}) {
+        if (line.isEmpty())
+            continue;
+        int pixels = 16;
+        QFont font = MakeFont(8, pixels, GothicFace());
+        while (pixels > 9 && QFontMetrics(font).horizontalAdvance(line) > kPictureSide - 6)
+            font = MakeFont(pixels / 2, --pixels, GothicFace());
+        painter.setFont(font);
+        BoldLine(painter, kFrame + 4, y, line);
+        y += 21;
+    }
 }
 
 void CharacterWindow::mousePressEvent(QMouseEvent *event)

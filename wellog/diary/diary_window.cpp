@@ -28,6 +28,7 @@
 #include "wellog/diary/bulk_copy.h"
 #include "wellog/diary/bulk_copy_ui.h"
 #include "wellog/diary/choice_lists.h"
+#include "wellog/diary/csv_export_dialog.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_panels_ui.h"
 #include "wellog/resources/commands.h"
@@ -784,6 +785,19 @@ void DiaryWindow::RunCommand(int command, int param)
         break;
     case cmd::OpenUser:
         OpenUserCommand();
+        break;
+    case cmd::ExportCsv:
+        if (!NeedUser("CSVに書き出す"))
+            CreateModalDialog(this, dialog_name::IDD_CSV_EXPORT);
+        break;
+    case cmd::ImportCsv:
+        if (!NeedUser("CSVから読み込む") && CreateModalDialog(this, dialog_name::IDD_CSV_IMPORT) > 0) {
+            if (!m_combos[kChartCombo]->isEnabled() && Diary().DayCount() > 0) {
+                EnableSelectors(true);
+                FillGraphItemCombos();
+            }
+            DaysChanged();
+        }
         break;
     case cmd::DeleteUsers:
         CreateModalDialog(this, dialog_name::IDD_DELETEDIALOG);

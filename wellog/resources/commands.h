@@ -38,6 +38,8 @@ enum : int {
     HomePage = 32853,
     Download = 32783,
     About = 57664,
+    ExportCsv = 32900,
+    ImportCsv = 32901,
 };
 // The second parameter of the goals command that opens the goal pages in restart mode.
 constexpr int kGoalsRestart = 999;

@@ -40,6 +40,7 @@ const std::vector<Menu> &MenuTable()
         {"ﾌｧｲﾙ", {{cmd::NewUser, "ユーザーの新規作成"}, {cmd::OpenUser, "ユーザーを開く"}, {cmd::AmendUser, "ユーザーの修正"},
                   {cmd::DeleteUsers, "ユーザーの削除"}, {0, nullptr}, {cmd::Print, "印刷"}, {cmd::PrinterSetup, "プリンタの設定"},
                   {0, nullptr}, {cmd::Backup, "バックアップ"}, {cmd::Restore, "リストア"}, {0, nullptr},
+                  {cmd::ExportCsv, "CSVに書き出す…"}, {cmd::ImportCsv, "CSVから読み込む…"}, {0, nullptr},
                   {cmd::Migrate, "ウェルログフリーからデータ移行"}, {0, nullptr}, {cmd::Quit, "ウェルログの終了"}}},
         {"編集", {{cmd::Input, "入力"}, {cmd::Amend, "修正"}, {cmd::DeleteDay, "削除"}, {0, nullptr},
                 {cmd::CopyAll, "記録のまとめてコピー"}, {0, nullptr}, {cmd::EvaluateDay, "一日の評価"}}},

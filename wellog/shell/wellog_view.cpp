@@ -20,6 +20,7 @@
 #include "wellog/catalogues/catalogue_lists.h"
 #include "wellog/coaching/character_window.h"
 #include "wellog/coaching/coaching_dialogs_ui.h"
+#include "wellog/diary/csv_export_dialog.h"
 #include "wellog/diary/day_list_widget.h"
 #include "wellog/diary/diary_window.h"
 #include "wellog/output/blog_copy_dialog.h"
@@ -74,6 +75,7 @@ CWellogView::CWellogView(QWidget *parent, Owner *owner) : QWidget(parent)
     RegisterCoachingDialogs(owner);
     RegisterSettingsDialogs(owner);
     RegisterOutputDialogs();
+    RegisterCsvDialogs();
     SelectDefaultPrinter(m_owner);
 
     m_takku = new TAKKU(this);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <QDialog>
+#include <QLatin1String>
+#include <QString>
+
+#include "platform/owner.h"
+
+// The template names of the two dialogs of the CSV commands.
+namespace dialog_name {
+inline constexpr QLatin1String IDD_CSV_EXPORT{"IDD_CSV_EXPORT"};
+inline constexpr QLatin1String IDD_CSV_IMPORT{"IDD_CSV_IMPORT"};
+}  // namespace dialog_name
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+
+// "IDD_CSV_EXPORT": writes the open diary's days of a period to a CSV file, UTF-8 with BOM
+// (for spreadsheets) or Shift_JIS. Result 1 written, 0 closed.
+class CsvExportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    CsvExportDialog(QWidget *parent, Owner *owner);
+
+    // Tests answer the file dialogs of the CSV commands with a path ("" cancels).
+    using PathChooser = std::function<QString(QWidget *parent, bool saving, const QString &suggested)>;
+    static void SetPathChooser(PathChooser chooser);
+    static QString ChoosePath(QWidget *parent, bool saving, const QString &suggested);
+
+private:
+    void Write();
+
+    Owner *m_owner;
+    QDateEdit *m_from, *m_to;
+    QComboBox *m_encoding;
+    QLineEdit *m_file;
+};
+
+// Registers "IDD_CSV_EXPORT" and "IDD_CSV_IMPORT" over the diary window.
+void RegisterCsvDialogs();
