@@ -59,6 +59,44 @@ void Pampas(QPainter &p, double x, double ground, double t, int seed)
     p.restore();
 }
 
+// A round tree in its autumn colour.
+void AutumnTree(QPainter &p, double x, double ground, double r, const QColor &leaves)
+{
+    p.save();
+    p.setPen(QPen(art::kInk, 1.3));
+    p.setBrush(QColor(130, 90, 60));
+    p.drawRect(QRectF(x - r * 0.12, ground - r * 1.1, r * 0.24, r * 1.1));
+    p.setBrush(leaves);
+    p.drawEllipse(QPointF(x, ground - r * 1.5), r, r * 0.85);
+    p.setPen(Qt::NoPen);
+    p.setBrush(leaves.lighter(125));
+    p.drawEllipse(QPointF(x - r * 0.35, ground - r * 1.75), r * 0.35, r * 0.25);
+    p.restore();
+}
+
+// The finish: two posts, the tape between them (loose once broken) and a goal flag.
+void Finish(QPainter &p, double broken)
+{
+    p.save();
+    p.setPen(QPen(art::kInk, 1.3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(546, 330, 6, 84));
+    p.drawRect(QRectF(590, 318, 6, 84));
+    p.setPen(QPen(QColor(240, 80, 80), 4, Qt::SolidLine, Qt::RoundCap));
+    if (broken < 1) {
+        p.drawLine(QPointF(552, 360), QPointF(590, 348));
+    } else {
+        p.drawLine(QPointF(552, 360), QPointF(560, 392));
+        p.drawLine(QPointF(590, 348), QPointF(584, 380));
+    }
+    p.setPen(QPen(art::kInk, 1.3));
+    p.setBrush(QColor(250, 90, 80));
+    p.drawRect(QRectF(538, 300, 66, 26));
+    art::OutlinedText(p, QRectF(538, 300, 66, 26), Qt::AlignCenter, QStringLiteral("GOAL"), art::Latin(16, true), Qt::white,
+                      QColor(150, 40, 40), 1.2);
+    p.restore();
+}
+
 void Dumplings(QPainter &p, QPointF base)
 {
     p.save();
@@ -98,14 +136,22 @@ void DrawAutumn(QPainter &p, double t)
             art::Sparkle(p, QPointF(kWidth * Scatter(i, 41), 250 * Scatter(i, 42)), 2 + 2 * Scatter(i, 43),
                          QColor(255, 255, 230, int(220 * evening * Swing(t, 1.5, Scatter(i, 44)))));
     }
+    // the maples and ginkgos on the far side of the field, with clouds of a clear day
+    if (evening < 1) {
+        p.setOpacity(1 - evening);
+        art::Cloud(p, QPointF(110 + t * 8, 170), 24, QColor(255, 255, 255, 220));
+        art::Cloud(p, QPointF(420 + t * 5, 200), 18, QColor(255, 255, 255, 200));
+        p.setOpacity(1);
+    }
+    const QColor leaves[] = {QColor(230, 90, 60), QColor(250, 190, 60), QColor(240, 140, 60)};
+    for (int i = 0; i < 8; ++i)
+        AutumnTree(p, 30 + i * 84, 372 - 6 * Scatter(i, 45), 22 + 8 * Scatter(i, 46), mix(leaves[i % 3], leaves[i % 3].darker(260)));
     Ground(p, 372, mix(QColor(200, 170, 90), QColor(60, 70, 60)));
-    // the running track and the finish tape
+    // the running track and the finish
     p.setOpacity(1 - evening);
     p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::DashLine));
     p.drawLine(QPointF(0, 392), QPointF(kWidth, 392));
-    p.setPen(QPen(QColor(240, 80, 80), 4));
-    const double tapeBreak = Ramp(t, 3.3, 0.3);
-    p.drawLine(QPointF(540, 360), QPointF(540, 420 - 30 * tapeBreak));
+    Finish(p, Ramp(t, 3.3, 0.3));
     p.setOpacity(1);
     Bunting(p, t, 1 - evening);
     // the race: the four friends run across; the rabbit breaks the tape first
