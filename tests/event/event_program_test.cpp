@@ -112,7 +112,12 @@ TEST(EventScenes, EveryScenePaintsAMovingPictureWithItsJingle)
         const QImage last = RenderEventFrame(scene, QSize(160, 120), kSceneSeconds);
         EXPECT_EQ(DistinctColours(last), 1);
         EXPECT_EQ(last.pixel(80, 60), qRgb(255, 255, 255));
-        EXPECT_FALSE(EventJingle(SceneJingleTheme(scene)).notes.empty());
+        // The jingle is heard whole: it ends well before the scene does.
+        const Jingle jingle = EventJingle(SceneJingleTheme(scene));
+        EXPECT_FALSE(jingle.notes.empty());
+        const double seconds = double(RenderJingle(jingle, kSoundRate).size()) / kSoundRate;
+        EXPECT_GT(seconds, 2.0);
+        EXPECT_LT(seconds, kSceneSeconds - 1);
     }
 }
 
