@@ -1,16 +1,13 @@
 #include "wellog/resources/help_web_ui.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QListWidget>
 #include <QPointer>
-#include <QSplitter>
-#include <QTextBrowser>
+#include <QRegularExpression>
 
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "wellog/resources/help_window.h"
 
 namespace {
 
@@ -20,74 +17,52 @@ UrlOpener &Opener()
     return opener;
 }
 
-// The help window: the contents on the left, the page on the right. One for the program.
-class HelpWindow : public QWidget
-{
-public:
-    explicit HelpWindow(const QString &folder) : QWidget(nullptr, Qt::Window), m_folder(folder)
-    {
-        setObjectName(QStringLiteral("HelpWindow"));
-        setWindowTitle(QStringLiteral("ウェルログ ヘルプ"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *splitter = new QSplitter(this);
-        m_contents = new QListWidget(splitter);
-        m_page = new QTextBrowser(splitter);
-        m_page->setOpenExternalLinks(false);
-        m_page->setSearchPaths({folder});
-        splitter->setStretchFactor(1, 3);
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(splitter);
-        QDir dir(folder);
-        const QStringList pages = dir.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-        for (const QString &page : pages) {
-            auto *item = new QListWidgetItem(QFileInfo(page).completeBaseName(), m_contents);
-            item->setData(Qt::UserRole, dir.filePath(page));
-        }
-        for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            QDir subDir(dir.filePath(sub));
-            for (const QString &page : subDir.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name)) {
-                auto *item = new QListWidgetItem(sub + QLatin1Char('/') + QFileInfo(page).completeBaseName(), m_contents);
-                item->setData(Qt::UserRole, subDir.filePath(page));
-            }
-        }
-        connect(m_contents, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem *item) { m_page->setSource(QUrl::fromLocalFile(item->data(Qt::UserRole).toString())); });
-        connect(m_page, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
-            if (url.isLocalFile() || url.isRelative())
-                m_page->setSource(url);
-        });
-        resize(800, 600);
-    }
-
-    void ShowPage(const QString &path) { m_page->setSource(QUrl::fromLocalFile(path)); }
-
-private:
-    QString m_folder;
-    QListWidget *m_contents;
-    QTextBrowser *m_page;
-};
-
+// The one help window of the program, made at the first request.
 QPointer<HelpWindow> &TheHelpWindow()
 {
     static QPointer<HelpWindow> window;
     return window;
 }
 
+// A topic is a path inside the help pages: letters, digits, "_", "-" and "/" between names.
+bool IsTopicName(const QString &topic)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
+    return name.match(topic).hasMatch();
+}
+
 }  // namespace
+
+QString HelpCollectionPath()
+{
+    return SystemPath("help/wellog.qhc");
+}
 
 bool ShowHelpTopic(QWidget *owner, const QString &topic)
 {
     Q_UNUSED(owner);
-    const QString folder = SystemPath("help");
-    const QString page = SystemPath(("help/" + topic + QStringLiteral(".htm")).toStdString());
-    if (topic.contains(QLatin1String("..")) || !QFileInfo(page).isFile())
+    if (topic.contains(QLatin1String("..")) || !IsTopicName(topic))
         return false;
-    if (!TheHelpWindow())
-        TheHelpWindow() = new HelpWindow(folder);
-    TheHelpWindow()->ShowPage(page);
-    TheHelpWindow()->show();
-    TheHelpWindow()->raise();
+    const QString collection = HelpCollectionPath();
+    if (!QFileInfo(collection).isFile())
+        return false;
+    HelpWindow *window = TheHelpWindow();
+    const bool made = window == nullptr;
+    if (made)
+        window = new HelpWindow(collection);
+    const QUrl url = window->TopicUrl(topic);
+    if (!url.isValid()) {
+        if (made)
+            delete window;
+        return false;
+    }
+    TheHelpWindow() = window;
+    window->ShowPage(url);
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
     return true;
 }
 

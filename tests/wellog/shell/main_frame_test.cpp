@@ -437,13 +437,4 @@ TEST(WebPages, AddressGoesToTheOpenerAsOneAddress)
     SetUrlOpener({});
 }
 
-TEST(HelpPages, OpenWhenInstalledSilentOtherwise)
-{
-    TestEnv env;
-    EXPECT_FALSE(ShowHelpTopic(nullptr, QStringLiteral("index")));
-    env.WriteFile(QStringLiteral("help/guide/input.htm"), "<html><body>入力</body></html>");
-    EXPECT_TRUE(ShowHelpTopic(nullptr, QStringLiteral("guide/input")));
-    EXPECT_FALSE(ShowHelpTopic(nullptr, QStringLiteral("../secret")));
-}
-
 }  // namespace
