@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "platform/atomic_file.h"
 #include "platform/settings.h"
@@ -87,6 +88,11 @@ QString HomePageEntryPath()
     return ApplicationsFolder() + QStringLiteral("/wellog-homepage.desktop");
 }
 
+QString UserGuideEntryPath()
+{
+    return ApplicationsFolder() + QStringLiteral("/wellog-userguide.desktop");
+}
+
 QString DesktopEntryPath()
 {
     const QString desktop = DesktopFolder();
@@ -104,6 +110,13 @@ void CreateShortcuts(Owner *owner, const QString &installFolder, const Installed
                               "URL=%1\nIcon=wellog\n")
                    .arg(Escaped(home)),
                failures);
+    // The user guide, when the release brought it.
+    const QString guide = QDir(installFolder).filePath(QStringLiteral("userguide.pdf"));
+    if (QFileInfo(guide).isFile())
+        WriteEntry(UserGuideEntryPath(),
+                   QStringLiteral("[Desktop Entry]\nType=Link\nName=%1 ユーザーガイド\nURL=%2\nIcon=wellog\n")
+                       .arg(QString::fromUtf8(kProgramName), Escaped(QUrl::fromLocalFile(guide).toString())),
+                   failures);
     const QString desktop = DesktopEntryPath();
     if (!desktop.isEmpty() && QFileInfo(QFileInfo(desktop).absolutePath()).isDir())
         WriteEntry(desktop, ProgramEntry(installFolder, programs), failures);
@@ -116,6 +129,7 @@ void RemoveShortcuts()
 {
     QFile::remove(ProgramEntryPath());
     QFile::remove(HomePageEntryPath());
+    QFile::remove(UserGuideEntryPath());
     const QString desktop = DesktopEntryPath();
     if (!desktop.isEmpty())
         QFile::remove(desktop);

@@ -332,7 +332,7 @@ std::vector<CopyJob> PlanCopy(const InstallPlan &plan)
             add(QDir(user).filePath(name), plan.folder + name, exists ? CopyJob::Action::Keep : CopyJob::Action::Copy);
         }
     }
-    for (const char *sub : {"event", "sound"}) {
+    for (const char *sub : kReleaseSubfolders) {
         const QString from = source.filePath(QString::fromLatin1(sub));
         for (const QString &name : PlainFiles(from))
             add(QDir(from).filePath(name), plan.folder + QString::fromLatin1(sub) + QLatin1Char('/') + name,
@@ -344,7 +344,9 @@ std::vector<CopyJob> PlanCopy(const InstallPlan &plan)
 CopyOutcome CopyReleaseFiles(Owner *owner, const InstallPlan &plan, const CopyProgress &progress)
 {
     const std::vector<CopyJob> jobs = PlanCopy(plan);
-    for (const char *sub : {"event", "sound"}) {
+    // The search index of the help pages is built again for the pages installed now.
+    QDir(plan.folder + QStringLiteral("help/.wellog")).removeRecursively();
+    for (const char *sub : kReleaseSubfolders) {
         const QString folder = plan.folder + QString::fromLatin1(sub);
         if (QFileInfo(QDir(plan.source).filePath(QString::fromLatin1(sub))).isDir() && !QDir().mkpath(folder)) {
             const std::string text = "フォルダ「" + folder.toStdString() + "」を作成できませんでした。\nインストールを中止します。";

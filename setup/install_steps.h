@@ -76,6 +76,10 @@ void SetVolumeProbe(VolumeProbe probe);  // an empty probe restores the real one
 
 constexpr std::uint64_t kRequiredFreeBytes = 30000000;
 
+// The folders of the release copied beside the tables: the event programs, the sound
+// effects and the help collection.
+inline constexpr const char *kReleaseSubfolders[] = {"event", "sound", "help"};
+
 // The folder dialog's "続行": checks the typed folder, creates it and asks the questions.
 // Accepted gives the folder (with its trailing '/') and the kind; Stay keeps the dialog
 // open after the message that said why.

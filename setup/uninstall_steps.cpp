@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "setup/desktop_entries.h"
+#include "setup/install_steps.h"
 #include "wellog/backup/backup_run.h"
 
 const char *const kUninstallNameValue = "UninstallDisplayName";
@@ -89,9 +90,11 @@ UninstallOutcome Uninstall(Owner *owner, const BackupFolderChoice &choose)
         }
         if (const auto backup = OfferBackup(owner, folder, choose))
             return *backup;
-        for (const char *sub : {"event", "sound"}) {
+        for (const char *sub : kReleaseSubfolders) {
             const QString path = QDir(folder).filePath(QString::fromLatin1(sub));
             DeleteFiles(path, false, failed);
+            // The help window keeps its search index in a folder of its own there.
+            QDir(QDir(path).filePath(QStringLiteral(".wellog"))).removeRecursively();
             QDir().rmdir(path);
         }
         lock.unlock();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -122,7 +123,7 @@ TEST(InstallCopy, ANewInstallationCopiesEverythingAndRecordsTheFolderLast)
     ASSERT_TRUE(world.Install(nullptr, world.Folder()));
     EXPECT_FALSE(NeedsFirstSetup());
     for (const char *name : {"SYSTEM.DBF", "料理食品.DBF", "分類1.DAT", "DIETADVICE.DAT", "0.DAT", "ﾕｰｻﾞ.DBF",
-                             "sound/h1.WAV", "event/event1.sh"})
+                             "sound/h1.WAV", "event/event1.sh", "help/wellog.qhc", "help/wellog.qch", "userguide.pdf"})
         EXPECT_TRUE(QFileInfo::exists(world.Folder() + QString::fromUtf8(name))) << name;
     EXPECT_TRUE(QFileInfo(world.Folder() + QStringLiteral("event/event1.sh")).isExecutable());
     EXPECT_FALSE(QFileInfo(world.Folder() + QStringLiteral("SYSTEM.DBF")).isExecutable());
@@ -136,6 +137,9 @@ TEST(InstallCopy, ANewInstallationCopiesEverythingAndRecordsTheFolderLast)
     EXPECT_TRUE(entry.contains("Exec=\"/opt/w/bin/wellog\"\n"));
     EXPECT_TRUE(QFileInfo(world.Home() + QStringLiteral("/Desktop/ウェルログ2007.desktop")).isExecutable());
     EXPECT_TRUE(Bytes(HomePageEntryPath()).contains("Type=Link\n"));
+    const QByteArray guide = Bytes(UserGuideEntryPath());
+    EXPECT_TRUE(guide.contains("Name=ウェルログ2007 ユーザーガイド\n")) << guide.toStdString();
+    EXPECT_TRUE(guide.contains(QUrl::fromLocalFile(world.Folder() + QStringLiteral("userguide.pdf")).toEncoded()));
 }
 
 TEST(InstallCopy, AFileThatCannotBeWrittenStopsTheInstallationBeforeTheSettings)

@@ -79,7 +79,8 @@ TEST(InstalledTree, InstallsSetsUpStartsUpgradesAndUninstalls)
     const QString usr = destdir + QStringLiteral("/usr");
     for (const char *path : {"/bin/wellog", "/bin/wellogctl", "/bin/wellog-setup", "/lib/libFENLDLL.so.2",
                              "/share/wellog/setup/SYSTEM.DBF", "/share/wellog/setup/user/0.DAT",
-                             "/share/wellog/setup/sound/h1.WAV", "/share/applications/wellog.desktop",
+                             "/share/wellog/setup/sound/h1.WAV", "/share/wellog/setup/help/wellog.qhc",
+                             "/share/wellog/setup/userguide.pdf", "/share/applications/wellog.desktop",
                              "/share/icons/hicolor/16x16/apps/wellog.png", "/share/icons/hicolor/256x256/apps/wellog.png",
                              "/share/icons/hicolor/scalable/apps/wellog.svg", "/share/metainfo/example.fennelsoft.wellog.metainfo.xml"})
         EXPECT_TRUE(QFileInfo::exists(usr + QLatin1String(path))) << path;
