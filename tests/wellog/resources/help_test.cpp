@@ -3,7 +3,9 @@
 
 #include <set>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/dialogs.h"
 #include "support/test_env.h"
+#include "wellog/backup/backup_dialogs_ui.h"
+#include "wellog/catalogues/catalogue_dialog.h"
+#include "wellog/settings/system_dialog.h"
 #include "wellog/resources/help_web_ui.h"
 #include "wellog/resources/help_window.h"
 #include "wellog/resources/help_words.h"
@@ -194,6 +200,57 @@ TEST(HelpWindow, OpensTheTopicAskedForInOneWindow)
     EXPECT_EQ(window->Browser()->source(), PageUrl(QStringLiteral("guide/input")));
     window->close();
     QApplication::processEvents();
+}
+
+// The "ヘルプ" button of a dialog opens the help window at the dialog's own page. The
+// pictures of the window are kept for review beside the other dialogs' pictures.
+TEST(HelpWindow, TheHelpButtonsOfDialogsOpenTheirPages)
+{
+    TestEnv env;
+    QDir().mkpath(env.Path(QStringLiteral("help")));
+    for (const char *name : {"wellog.qhc", "wellog.qch"})
+        ASSERT_TRUE(QFile::copy(kHelpDir + QLatin1Char('/') + QLatin1String(name), env.Path(QStringLiteral("help/") + QLatin1String(name))));
+    ScriptedOwner owner;
+    owner.SetLenient(true);
+    RegisterSettingsDialogs(&owner);
+    RegisterBackupDialogs(&owner);
+    RegisterCatalogueDialogs();
+    QDir().mkpath(QStringLiteral(WELLOG_SHOTS_DIR));
+
+    struct Case
+    {
+        const char *dialog, *button, *topic, *shot;
+    } cases[] = {
+        {"IDD_SET_SYSTEM", "help", "guide/system", "help_from_system.png"},
+        {"IDD_DATA_BACKUP", "Help", "backup_restore/backup", "help_from_backup.png"},
+        {"IDD_RYOURI_MENTE", "help", "guide/cookmente", "help_from_food_maintenance.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        SetDialogHandler(QString::fromLatin1(c.dialog), [&c](QDialog &d) {
+            auto *help = d.findChild<QAbstractButton *>(QString::fromLatin1(c.button));
+            EXPECT_NE(help, nullptr);
+            if (help)
+                help->click();
+            return 0;
+        });
+        CreateModalDialog(nullptr, QString::fromLatin1(c.dialog));
+        SetDialogHandler(QString::fromLatin1(c.dialog), {});
+        HelpWindow *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = dynamic_cast<HelpWindow *>(w); h && h->isVisible())
+                window = h;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Browser()->source(), PageUrl(QString::fromLatin1(c.topic)));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/") + QLatin1String(c.shot)));
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (dynamic_cast<HelpWindow *>(w))
+            w->close();
+    QApplication::processEvents();
+    ClearDialogHandlers();
 }
 
 }  // namespace
