@@ -24,8 +24,10 @@ GraphData WindowGraphData(const DiaryWindow &window)
     const QComboBox *item1 = window.Combo(DiaryWindow::kGraph1);
     const int stripHeight = (item1 ? item1->height() : 20) + 2;
     const QDate date = window.DateBar() ? window.DateBar()->Date() : QDate();
-    return MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1, choices.graphItem2,
-                         choices.span, choices.graphKey, date, ProgramSwitches().StepsAsExercise(), stripHeight);
+    GraphData data = MakeGraphData(Diary(), window.Colors(), window.Ascent(), choices.graphItem1, choices.graphItem2,
+                                   choices.span, choices.graphKey, date, ProgramSwitches().StepsAsExercise(), stripHeight);
+    data.trend = window.TrendShown();
+    return data;
 }
 
 void PaintDiaryPanels(QPainter &painter, const DiaryWindow &window, const DiaryPanelAreas &areas)

@@ -176,6 +176,16 @@ DiaryWindow::DiaryWindow(QWidget *parent) : QWidget(parent)
     connect(m_combos[kGraph2], &QComboBox::activated, this, [this] { GraphItemChanged(kGraph2); });
     connect(m_combos[kSpanCombo], &QComboBox::activated, this, &DiaryWindow::SpanChanged);
     connect(m_combos[kGraphPicker], &QComboBox::activated, this, &DiaryWindow::GraphPicked);
+    m_trend = new QCheckBox(QStringLiteral("傾向"), this);
+    m_trend->setObjectName(QStringLiteral("trend"));
+    m_trend->setToolTip(QStringLiteral("体重の傾向（日々の増減をならした線）を重ねて表示します"));
+    m_trend->setChecked(ReadSettingInt(SettingsScope::User, "GRAPHTREND", 0) != 0);
+    m_trend->setVisible(false);
+    m_trend->setAutoFillBackground(true);
+    connect(m_trend, &QCheckBox::toggled, this, [this](bool on) {
+        StoreSetting("GRAPHTREND", on ? 1 : 0);
+        update();
+    });
 
     m_titleTimer.setInterval(5);
     connect(&m_titleTimer, &QTimer::timeout, this, [this] {
@@ -299,6 +309,11 @@ void DiaryWindow::FinishTitleScroll()
     SetTitle(last);
 }
 
+bool DiaryWindow::TrendShown() const
+{
+    return m_trend && m_trend->isChecked() && m_choices.graphItem1 == 1;
+}
+
 void DiaryWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -316,6 +331,11 @@ void DiaryWindow::Relayout()
         combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
         combo->setMaxVisibleItems(std::max(rect.height() / std::max(combo->sizeHint().height(), 1), 5));
     }
+    // The check sits in the plot's bottom-left corner, above the time axis: a losing
+    // weight's line runs high there.
+    const QSize check = m_trend->sizeHint();
+    m_trend->setGeometry(layout.areas.graphs.left() + 40, layout.areas.graphs.bottom() - 22 - check.height(),
+                         check.width(), check.height());
     update();
 }
 
@@ -518,6 +538,7 @@ void DiaryWindow::GraphItemChanged(int comboId)
 
     (comboId == kGraph1 ? m_choices.graphItem1 : m_choices.graphItem2) = chosen;
     (comboId == kGraph1 ? m_choices.graphItem2 : m_choices.graphItem1) = other->currentData().toInt();
+    m_trend->setVisible(m_choices.graphItem1 == 1);
     const SettingsBatch batch;
     StoreSetting(comboId == kGraph1 ? "LINEGRAPH1" : "LINEGRAPH2", chosen);
     StoreSetting(comboId == kGraph1 ? "LINEGRAPH2" : "LINEGRAPH1", other->currentData().toInt());

@@ -16,6 +16,7 @@
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/choice_lists.h"
 
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class DayListWidget;
@@ -57,6 +58,8 @@ class DiaryWindow : public QWidget, public CalendarHost, public DayRecordView
 {
     Q_OBJECT
 public:
+    // The weight trend is drawn over the weight's line (the check "傾向", setting "GRAPHTREND").
+    bool TrendShown() const;
     explicit DiaryWindow(QWidget *parent = nullptr);
     // Saves the open diary.
     ~DiaryWindow() override;
@@ -179,6 +182,7 @@ private:
 
     std::unique_ptr<Owner> m_defaultOwner;
     Owner *m_owner = nullptr;
+    QCheckBox *m_trend = nullptr;
     WLCalendar *m_calendar = nullptr;
     DayListWidget *m_list = nullptr;
     std::map<int, QComboBox *> m_combos;

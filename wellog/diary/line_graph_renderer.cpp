@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include "wellog/diary/choice_lists.h"
 #include "wellog/diary/panel_geometry.h"
 #include "wellog/diary/panel_renderer.h"
+#include "wellog/recording/weight_trend.h"
 #include "wellog/resources/palette.h"
 
 using panel::DoubleText;
@@ -126,6 +128,24 @@ bool PlannedLine(const GraphData &g, const GraphTimeAxis &axis, const GraphScale
     from = QPoint(planX(first), int(ScaleY(scale, PlannedWeight(*g.header, first))));
     to = QPoint(planX(last), int(ScaleY(scale, PlannedWeight(*g.header, last))));
     return true;
+}
+
+// The weight trend over the shown days, in a softer shade of the weight's colour.
+void DrawTrendLine(QPainter &painter, const GraphData &g, const GraphTimeAxis &axis, const GraphScale &scale, int left,
+                   const QColor &color)
+{
+    const QColor soft((color.red() + 2 * 255) / 3, (color.green() + 2 * 255) / 3, (color.blue() + 2 * 255) / 3);
+    painter.setPen(QPen(soft, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    std::optional<QPoint> previous;
+    for (const TrendPoint &p : ComputeWeightTrend(*g.days)) {
+        const int x = GraphDayX(axis, p.date, true);
+        if (x < 0)
+            continue;
+        const QPoint point(left + x, int(ScaleY(scale, p.trend)));
+        if (previous)
+            painter.drawLine(*previous, point);
+        previous = point;
+    }
 }
 
 bool BigDots(int span)
@@ -388,6 +408,8 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
             painter.setPen(QPen(planColor, 2, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(from, to);
         }
+        if (side == 0 && item == 1 && g.trend)
+            DrawTrendLine(painter, g, axis, scale, R.left(), color);
         painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const bool bigDots = BigDots(axis.span);
         const std::vector<QPoint> points = ItemPoints(g, axis, scale, shown, item, R.left());

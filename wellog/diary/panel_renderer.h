@@ -77,6 +77,7 @@ struct GraphData
     QDate calendarDate;        // the day selected in the day list
     bool systemCheck2 = false;
     int stripHeight = 24;      // the top strip: the height of a graph combo box plus 2
+    bool trend = false;        // the weight trend over item 1 when it is the weight
     int dotMode = 2;           // 1 a dot at every point, 2 none
     PanelStyle style = PanelStyle::Screen;
     bool monochrome = false;   // paper: printed in greys

@@ -167,6 +167,22 @@ TEST(CharacterStatusLines, ByDietStateAndRemainingWeight)
     }
 }
 
+TEST(CharacterStatusLines, TheTrendLinesNeedTenRecentWeighings)
+{
+    TestEnv env;  // today 2026-12-16
+    DiaryHeader header = SampleHeader();  // 70 kg to 60 kg
+    std::vector<DayRecord> days;
+    for (int d = 4; d <= 15; ++d)
+        days.push_back(Day(QStringLiteral("202612%1").arg(d, 2, 10, QLatin1Char('0')).toLatin1().constData(), 72.0 - 0.2 * d));
+    ProgressState state;
+    ComputeGoalStep(header, days, state);
+    const CharacterStatus status = CharacterStatusLines(header, days, state);
+    EXPECT_TRUE(status.trend_rate.startsWith(QStringLiteral("1週間で -"))) << status.trend_rate.toStdString();
+    EXPECT_TRUE(status.trend_forecast.startsWith(QStringLiteral("このペースで目標達成は 2027/"))) << status.trend_forecast.toStdString();
+    const std::vector<DayRecord> few(days.end() - 9, days.end());
+    EXPECT_TRUE(CharacterStatusLines(header, few, state).trend_rate.isEmpty());
+}
+
 TEST(CharacterOverlay, DrawnOnlyOnTheWayToTheTarget)
 {
     ProgressState state;

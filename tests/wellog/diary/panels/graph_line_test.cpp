@@ -7,6 +7,7 @@
 
 #include "support/panel_fixture.h"
 #include "wellog/diary/panel_geometry.h"
+#include "wellog/recording/weight_trend.h"
 
 namespace {
 
@@ -122,3 +123,35 @@ TEST(GraphLine, ThirtyDaysEndAtTheCalendarDate)
 }
 
 }  // namespace
+
+TEST(GraphLine, TheWeightTrendInASofterShade)
+{
+    GraphCase c;
+    c.data.item2 = 0;
+    const QColor blue = c.palette[43];
+    const QColor soft((blue.red() + 510) / 3, (blue.green() + 510) / 3, (blue.blue() + 510) / 3);
+    auto softPixels = [&](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == soft;
+        return n;
+    };
+    EXPECT_EQ(0, softPixels(RenderGraphs(c.data, c.size).image));
+    c.data.trend = true;
+    const Rendered r = RenderGraphs(c.data, c.size);
+    EXPECT_GT(softPixels(r.image), 50);
+    // On the 27th the trend is where the smoothing puts it, well above that day's 60 kg.
+    const QRect plot = c.Plot();
+    const GraphScale scale = ComputeGraphScale(1, 65.0, 60.0, plot.top(), plot.bottom(), 0);
+    const GraphTimeAxis axis = ComputeGraphTimeAxis(0, "202604", {}, c.days, plot.width() + 1);
+    const double trend = ComputeWeightTrend(c.days).back().trend;
+    EXPECT_GT(trend, 61.5);
+    const int px = plot.left() + GraphDayX(axis, QDate(2026, 4, 27), true);
+    const int py = int(ScaleY(scale, trend));
+    bool found = false;
+    for (int dx = -2; dx <= 0; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            found = found || r.image.pixelColor(px + dx, py + dy) == soft;
+    EXPECT_TRUE(found);
+}
