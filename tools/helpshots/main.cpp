@@ -33,6 +33,7 @@
 #include "wellog/recording/day_record_dialog.h"
 #include "wellog/resources/commands.h"
 #include "wellog/resources/pictures_renderer.h"
+#include "wellog/resources/program_switches.h"
 #include "wellog/shell/main_frame.h"
 #include "wellog/shell/wellog_view.h"
 
@@ -261,6 +262,8 @@ int main(int argc, char *argv[])
     Run(frame, cmd::BlogCopy, {{QStringLiteral("IDD_COPY_BROG"), {QStringLiteral("blog_copy.png"), {}}}});
     Run(frame, cmd::BlogSave, {{QStringLiteral("IDD_WRITE_PICTURE"), {QStringLiteral("blog_save.png"), {}}}});
     Run(frame, cmd::Print, {{QStringLiteral("IDD_PRINT"), {QStringLiteral("print.png"), {}}}});
+    // The system settings as a new installation has them.
+    ProgramSwitches() = StartupSwitches();
     Run(frame, cmd::SystemSettings, {{QStringLiteral("IDD_SET_SYSTEM"), {QStringLiteral("system.png"), {}}}});
     Run(frame, cmd::Backup, {{QStringLiteral("IDD_DATA_BACKUP"), {QStringLiteral("backup.png"), {}}}});
     Run(frame, cmd::Restore, {{QStringLiteral("IDD_DATA_RESTORE"), {QStringLiteral("restore.png"), {}}}});

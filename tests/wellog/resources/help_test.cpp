@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QHelpSearchEngine>
@@ -242,8 +243,17 @@ TEST(HelpWindow, TheHelpButtonsOfDialogsOpenTheirPages)
                 window = h;
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->Browser()->source(), PageUrl(QString::fromLatin1(c.topic)));
+        // The contents tree is filled in the background; then it marks the page shown.
+        QHelpContentModel *contents = window->Engine()->contentModel();
+        if (contents->rowCount() == 0) {
+            QSignalSpy created(contents, &QHelpContentModel::contentsCreated);
+            ASSERT_TRUE(created.wait(20000));
+        }
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+        const QModelIndex current = window->Engine()->contentWidget()->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(contents->contentItemAt(current)->url(), PageUrl(QString::fromLatin1(c.topic)));
         EXPECT_TRUE(window->grab().save(QStringLiteral(WELLOG_SHOTS_DIR "/") + QLatin1String(c.shot)));
     }
     for (QWidget *w : QApplication::topLevelWidgets())
