@@ -1,6 +1,8 @@
 #include "wellog/diary/analysis_area_ui.h"
 
+#include "platform/clock.h"
 #include "wellog/recording/body_metrics.h"
+#include "wellog/recording/weight_trend.h"
 #include "wellog/users/diary_set.h"
 
 PanelData MakePanelData(const DiarySet &diary, const AnalysisResult &analysis, const QList<QColor> &palette,
@@ -15,6 +17,12 @@ PanelData MakePanelData(const DiarySet &diary, const AnalysisResult &analysis, c
     data.dayCount = diary.DayCount();
     data.lineSelected = selectedLine >= 0;
     data.systemCheck2 = systemCheck2;
+    if (diary.IsOpen() && !diary.Header().diet_end_shown) {
+        const DiaryHeader &h = diary.Header();
+        const TrendForecast trend = ForecastWeightTrend(diary.Days(), Today(), h.target_weight, h.start_weight);
+        data.trendRate = WeeklyRateText(trend);
+        data.trendForecast = ForecastText(trend);
+    }
     if (diary.IsOpen() && analysis.weight_avg > 0 && analysis.intake_avg > 0)
         data.basalStandard = BasalMetabolicStandard(diary.Header().sex, diary.Header().age);
     return data;

@@ -75,7 +75,7 @@ ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::f
         l.fontWidth = int(l.scale * 7.2);
     l.fontWidth = std::max(l.fontWidth, 1);
     l.pitch = 2 * l.fontWidth + 2;
-    l.blockGap = (height - 18 * l.pitch - l.top) / 6 - 1;
+    l.blockGap = (height - l.rows * l.pitch - l.top) / 6 - 1;
     l.blockStride = l.blockGap + l.pitch;
     l.ruleOffset = l.pitch + l.blockGap / 2;
     l.columnIndent = l.pictures ? ReportLayout::kPictureIndent : 0;
@@ -85,6 +85,16 @@ ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::f
     l.x1 = l.columnIndent + l.c1;
     l.x2 = l.columnIndent + l.c2;
     l.x3 = l.columnIndent + l.c3;
+    return l;
+}
+
+ReportLayout WithTrendRow(const ReportLayout &layout)
+{
+    ReportLayout l = layout;
+    l.rows = layout.rows + 1;
+    l.blockGap = (l.height - l.rows * l.pitch - l.top) / 6 - 1;
+    l.blockStride = l.blockGap + l.pitch;
+    l.ruleOffset = l.pitch + l.blockGap / 2;
     return l;
 }
 

@@ -48,6 +48,7 @@ struct ReportLayout
     int x1 = 0, x2 = 0, x3 = 0;           // block columns
     int c1 = 0, c2 = 0, c3 = 0;           // columns of the temperature, sleep and condition row
     int top = 0;                          // the first row of the evaluation
+    int rows = 18;                        // of the body; 19 with the weight trend's row
 };
 
 // zerosWidth(f) gives the width of 52 characters "0" in the body font f wide and 2f high.
@@ -57,6 +58,8 @@ ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::f
 // columns at 21, 483 and 903, a blank line between blocks and the rule 63 below a
 // block's last row, rules and texts reaching to x 1256. No pictures, nothing scaled.
 ReportLayout PaperReportLayout();
+// The same layout with one more row, for the weight trend: the gaps between the blocks shrink.
+ReportLayout WithTrendRow(const ReportLayout &layout);
 
 // The colour of a rated value: above target over 100, below target under 100, normal
 // text at exactly 100.

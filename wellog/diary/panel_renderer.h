@@ -55,6 +55,9 @@ struct PanelData
     double basalStandard = 0.0;   // kcal per kg and day of the user's sex and age
     PanelStyle style = PanelStyle::Screen;
     bool monochrome = false;      // paper: printed in greys
+    // The weight trend's weekly rate and forecast of the target weight, shown in the weight
+    // block of the screen's report; empty without enough recent weighings.
+    QString trendRate, trendForecast;
 };
 
 // Paints the analysis area of the chart kind.

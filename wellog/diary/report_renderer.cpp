@@ -107,6 +107,11 @@ private:
                     U("     kgです p(^o^)q ﾌｧｲﾄｫ!"), QString::asprintf("%5.1lf", rest),
                     QString::asprintf("目標体重%5.1lfkgを達成しました！ (^o^)ﾉｼ ﾊﾞﾝｻﾞｰｲ!", m_h.target_weight));
         }
+        if (m_l.rows > 18) {
+            // The trend of the recent weighings: its pace and when it reaches the target.
+            Put(m_l.x1, y + 4 * p, U("傾　　向:") + m_data.trendRate + U("　") + m_data.trendForecast);
+            return y + 4 * p;
+        }
         return y + 3 * p;
     }
 
@@ -423,9 +428,15 @@ void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data
     if (!frame.Drawn())
         return;
     const QString zeros(52, QLatin1Char('0'));
-    const ReportLayout layout = ComputeReportLayout(frame.Width(), frame.Height(), data.ascent, [&](int f) {
+    ReportLayout layout = ComputeReportLayout(frame.Width(), frame.Height(), data.ascent, [&](int f) {
         return QFontMetrics(panel::GothicFont(f, 2 * f)).horizontalAdvance(zeros);
     });
+    // The weight trend takes a row of its own while the blocks keep a gap between them.
+    if (!data.trendRate.isEmpty() && data.analysis && data.analysis->weight_avg > 0) {
+        const ReportLayout withTrend = WithTrendRow(layout);
+        if (withTrend.blockGap >= 2)
+            layout = withTrend;
+    }
     painter.setFont(panel::GothicFont(layout.fontWidth, 2 * layout.fontWidth));
     ReportPainter(painter, data, frame, layout, log).Paint();
 }

@@ -139,6 +139,25 @@ TEST(PanelReport, ProgressLineAndGoalSentence)
     EXPECT_FALSE(r.Has(U("スタート:")));
 }
 
+TEST(PanelReport, TheWeightTrendTakesARowOfItsOwn)
+{
+    ReportCase c;
+    const Rendered without = c.Render();
+    EXPECT_FALSE(without.Has(U("傾　　向")));
+    PanelData data = c.Data();
+    data.trendRate = U("1週間で -0.3kg");
+    data.trendForecast = U("このペースで目標達成は 2027/01/19 頃");
+    const QSize size(600, 500);
+    const Rendered r = RenderPanel(kChartReport, data, size);
+    const PanelText *trend = r.Find(U("傾　　向:1週間で -0.3kg　このペースで目標達成は 2027/01/19 頃"));
+    ASSERT_NE(trend, nullptr);
+    // Under the goal sentence, and every block still inside the panel.
+    EXPECT_GT(trend->at.y(), r.Find(U("目標体重 60.0kg"))->at.y());
+    for (const PanelText &t : r.texts)
+        EXPECT_LT(t.at.y(), size.height()) << t.text.toStdString();
+    EXPECT_EQ(without.texts.size() + 1, r.texts.size());
+}
+
 TEST(PanelReport, BlocksWithoutDataAreGreyed)
 {
     ReportCase c;
