@@ -1,5 +1,6 @@
 #include "support/panel_fixture.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "support/diary_fixture.h"
@@ -98,6 +99,31 @@ const PanelText *Rendered::Find(const QString &needle) const
             return &text;
     }
     return nullptr;
+}
+
+std::vector<QRect> InkBoxes(const PanelText &text)
+{
+    std::vector<QRect> boxes;
+    const QFontMetrics fm(text.font);
+    const QString &s = text.text;
+    for (int i = 0; i < s.size();) {
+        if (s[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < s.size() && !s[j].isSpace())
+            ++j;
+        const QString run = s.mid(i, j - i);
+        QRect ink = fm.tightBoundingRect(run);
+        if (!ink.isEmpty()) {
+            ink.translate(text.at.x() + fm.horizontalAdvance(s.left(i)), text.at.y() + fm.ascent());
+            ink.setRight(ink.right() + text.strikes - 1);
+            boxes.push_back(ink);
+        }
+        i = j;
+    }
+    return boxes;
 }
 
 Rendered RenderPanel(ChartKind chartKind, const PanelData &data, QSize size)

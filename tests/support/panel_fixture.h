@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QImage>
 #include <QList>
 #include <QColor>
+#include <QRect>
 
 #include "wellog/diary/analysis.h"
 #include "wellog/diary/panel_renderer.h"
@@ -29,6 +32,10 @@ struct Rendered
     const PanelText *Find(const QString &needle) const;
     bool Has(const QString &needle) const { return Find(needle) != nullptr; }
 };
+
+// The boxes the ink of a logged text covers, one for each run of characters between blanks
+// (a text may leave blanks for another to fill), each widened by its extra strikes.
+std::vector<QRect> InkBoxes(const PanelText &text);
 
 Rendered RenderPanel(ChartKind chartKind, const PanelData &data, QSize size);
 Rendered RenderGraphs(const GraphData &data, QSize size);

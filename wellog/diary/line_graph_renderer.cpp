@@ -196,7 +196,10 @@ void DrawPaperLineGraph(QPainter &painter, const QRect &area, const GraphData &d
     const int t = 1701;
     painter.setFont(panel::GothicFont(21, 42));
     const QFontMetrics fm(painter.font());
+    // A unit wider than its box (the placeholder of an unset item) is left out.
     auto centredIn = [&](const QRect &box, const QString &text) {
+        if (fm.horizontalAdvance(text) > box.width())
+            return;
         panel::Text(painter, log, box.left() + (box.width() - fm.horizontalAdvance(text)) / 2,
                     box.top() + (box.height() - fm.height()) / 2, text, Qt::black);
     };
@@ -334,10 +337,13 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
     const QRect R(QPoint(m + 1, p), QPoint(d - m - 1, e - n - 1));
     const int t = d - 2 * m;
 
-    // The units over the scales.
+    // The units over the scales; a unit wider than its strip (the placeholder of an unset
+    // item) is left out.
     painter.setFont(panel::GothicFont(6, 12));
     QFontMetrics small(painter.font());
     auto centredIn = [&](const QRect &box, const QString &text, const QColor &color) {
+        if (small.horizontalAdvance(text) + 1 > box.width())
+            return;
         DoubleText(painter, log, box.left() + (box.width() - small.horizontalAdvance(text)) / 2,
                    box.top() + (box.height() - small.height()) / 2, text, color);
     };

@@ -73,7 +73,14 @@ ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::f
     l.fontWidth = int(l.scale * 8);
     if (zerosWidth && zerosWidth(l.fontWidth) > width - 6)
         l.fontWidth = int(l.scale * 7.2);
-    l.fontWidth = std::max(l.fontWidth, 1);
+    return NarrowedReportLayout(l, l.fontWidth);
+}
+
+ReportLayout NarrowedReportLayout(const ReportLayout &layout, int fontWidth)
+{
+    ReportLayout l = layout;
+    const int width = l.width, height = l.height;
+    l.fontWidth = std::max(fontWidth, 1);
     l.pitch = 2 * l.fontWidth + 2;
     l.blockGap = (height - l.rows * l.pitch - l.top) / 6 - 1;
     l.blockStride = l.blockGap + l.pitch;
@@ -92,10 +99,7 @@ ReportLayout WithTrendRow(const ReportLayout &layout)
 {
     ReportLayout l = layout;
     l.rows = layout.rows + 1;
-    l.blockGap = (l.height - l.rows * l.pitch - l.top) / 6 - 1;
-    l.blockStride = l.blockGap + l.pitch;
-    l.ruleOffset = l.pitch + l.blockGap / 2;
-    return l;
+    return NarrowedReportLayout(l, l.fontWidth);
 }
 
 ReportLayout PaperReportLayout()
@@ -204,6 +208,67 @@ void RadarPoint(const RadarLayout &layout, int k, int n, double r, int &x, int &
     const double theta = degrees * kPi / 180.0;
     x = layout.cx + int(r * std::sin(theta));
     y = layout.cy + int(r * std::cos(theta));
+}
+
+QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, double r, QSize size)
+{
+    const double theta = (180.0 - k * 360.0 / std::max(n, 1)) * kPi / 180.0;
+    const double ux = std::sin(theta), uy = std::cos(theta);
+    // Pushed out along the axis until its nearest edge or corner touches the point.
+    const double push = 1.0 / std::max({std::abs(ux), std::abs(uy), 1e-9});
+    const double cx = layout.cx + r * ux + ux * push * size.width() / 2.0;
+    const double cy = layout.cy + r * uy + uy * push * size.height() / 2.0;
+    return QPoint(int(std::lround(cx - size.width() / 2.0)), int(std::lround(cy - size.height() / 2.0)));
+}
+
+namespace {
+
+// The labels' boxes fit inside box and clear of the legend at the layout's radius; the
+// extent they reach above and below.
+bool RadarLabelsFit(const RadarLayout &l, const QRect &box, const std::vector<QSize> &labels, const QRect &legend,
+                    int &top, int &bottom)
+{
+    const int n = int(labels.size());
+    top = l.cy - l.radius;
+    bottom = l.cy + l.radius;
+    for (int k = 0; k < n; ++k) {
+        const QRect label(RadarLabelAt(l, k, n, l.radius + kRadarLabelGap, labels[k]), labels[k]);
+        if (!box.contains(label) || label.intersects(legend))
+            return false;
+        top = std::min(top, label.top());
+        bottom = std::max(bottom, label.bottom());
+    }
+    // The outer ring stays clear of the legend too.
+    const QRect ring(l.cx - l.radius, l.cy - l.radius, 2 * l.radius + 1, 2 * l.radius + 1);
+    return !legend.isValid() || !ring.intersects(legend) || n == 0;
+}
+
+}  // namespace
+
+void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<QSize> &labels, const QRect &legend)
+{
+    RadarLayout l = layout;
+    l.cx = box.center().x();
+    l.cy = box.center().y();
+    // The largest radius that fits, then the chart moved to share the room left above and
+    // below, which may let it grow again.
+    for (int round = 0; round < 2; ++round) {
+        int top = 0, bottom = 0;
+        int radius = std::min(box.width(), box.height()) / 2;
+        for (; radius >= kSmallestRadarRadius; --radius) {
+            l.radius = radius;
+            if (RadarLabelsFit(l, box, labels, legend, top, bottom))
+                break;
+        }
+        if (radius < kSmallestRadarRadius)
+            break;
+        layout = l;
+        const int shift = ((box.bottom() - bottom) - (top - box.top())) / 2;
+        l.cy += shift;
+        if (!RadarLabelsFit(l, box, labels, legend, top, bottom))
+            break;
+        layout = l;
+    }
 }
 
 BmiLayout ComputeBmiLayout(int v, int P, int ascent, double heightCm, double weightAvg, bool showWeight, bool userOpen,

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <QDate>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "wellog/diary/analysis.h"
@@ -33,6 +36,10 @@ struct ReportLayout
     static constexpr int kPictureSide = 48;
     static constexpr int kPictureIndent = kPictureSide + 6;  // of the columns while pictures show
     static constexpr int kRuleHeight = 2;
+    // The body font is narrowed down to this width while its rows would not fit the
+    // panel's width; texts still too long are cut short with an ellipsis.
+    static constexpr int kSmallestFontWidth = 5;
+    static constexpr int kRightMargin = 4;  // the rules and texts end this far from the right edge
 
     int width = 0, height = 0;            // of the panel
     int titleWidth = 0, titleHeight = 0;  // of the title font
@@ -53,6 +60,8 @@ struct ReportLayout
 
 // zerosWidth(f) gives the width of 52 characters "0" in the body font f wide and 2f high.
 ReportLayout ComputeReportLayout(int width, int height, int ascent, const std::function<int(int f)> &zerosWidth);
+// The same layout with the narrower body font f wide.
+ReportLayout NarrowedReportLayout(const ReportLayout &layout, int fontWidth);
 
 // The report on the printed page, in units of 0.1 mm: rows 42 apart from y 243, the
 // columns at 21, 483 and 903, a blank line between blocks and the rule 63 below a
@@ -99,6 +108,15 @@ struct RadarLayout
 RadarLayout ComputeRadarLayout(int v, int P, int ascent, int axisCount, const std::function<int(int f)> &zerosWidth);
 // The point at distance r on axis k of n (the first points up, the others follow clockwise).
 void RadarPoint(const RadarLayout &layout, int k, int n, double r, int &x, int &y);
+// The top-left corner of the label of axis k of n, sized size: the label lies outside the
+// point at distance r, on the far side of it from the centre.
+QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, double r, QSize size);
+// Centres and sizes the chart inside box so that the labels (one size per axis) lie
+// outside the outer ring, a gap away from it, inside box and clear of the legend.
+// Nothing changes when no radius of at least kSmallestRadarRadius fits.
+constexpr int kSmallestRadarRadius = 10;
+constexpr int kRadarLabelGap = 4;
+void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<QSize> &labels, const QRect &legend);
 
 // ---- BMI chart ----
 

@@ -17,21 +17,20 @@ QColor Entry(const QList<QColor> &palette, int index)
     return Qt::black;
 }
 
-void Text(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color)
+void Text(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color, int strikes)
 {
     if (text.isEmpty())
         return;
     painter.setPen(color);
-    DrawTextAt(painter, x, y, text);
+    for (int i = 0; i < strikes; ++i)
+        DrawTextAt(painter, x + i, y, text);
     if (log)
-        log->push_back({QPoint(x, y), text, color});
+        log->push_back({QPoint(x, y), text, color, painter.font(), strikes});
 }
 
 void DoubleText(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color)
 {
-    Text(painter, log, x, y, text, color);
-    painter.setPen(color);
-    DrawTextAt(painter, x + 1, y, text);
+    Text(painter, log, x, y, text, color, 2);
 }
 
 QFont GothicFont(int width, int height, bool bold)
@@ -54,14 +53,33 @@ void DrawFrameAndTitle(QPainter &painter, int v, int P, int ascent, const QStrin
     FillBox(painter, 2, 2, v - 2, P - 2, Qt::white);
     const int t = PanelTitleWidth(ascent);
     const int T = 2 * t;
-    static std::map<int, QFont> titleFonts;
+    // The title sits between the top of the white and the first rule, its letters clear of
+    // both: the largest font up to T high whose capitals and descenders fit the room.
+    constexpr int kTop = 2, kClearance = 2;
+    const int firstRule = T - 2;
+    struct TitleFont
+    {
+        QFont font;
+        int y = 0;  // of the text cell
+    };
+    static std::map<int, TitleFont> titleFonts;
     auto it = titleFonts.find(t);
-    if (it == titleFonts.end())
-        it = titleFonts.emplace(t, MakeFont(t, T, QStringLiteral("Arial"))).first;
-    painter.setFont(it->second);
-    Text(painter, log, 4, 3, title, Entry(palette, kNormalText));
+    if (it == titleFonts.end()) {
+        TitleFont title;
+        for (int height = T; height > 1; --height) {
+            title.font = MakeFont(t * height / T, height, QStringLiteral("Arial"));
+            const QFontMetrics fm(title.font);
+            if (fm.capHeight() + fm.descent() <= firstRule - kTop - 2 * kClearance || height == 2) {
+                title.y = firstRule - kClearance - fm.descent() - fm.ascent();
+                break;
+            }
+        }
+        it = titleFonts.emplace(t, title).first;
+    }
+    painter.setFont(it->second.font);
+    Text(painter, log, 4, it->second.y, title, Entry(palette, kNormalText));
     const QColor rule = Entry(palette, kThemeB);
-    for (int y : {T - 2, T, T + 2})
+    for (int y : {firstRule, T, T + 2})
         FillBox(painter, 4, y, v - 4, y + 1, rule);
 }
 

@@ -24,12 +24,15 @@ class QPainter;
 // images share them.
 
 // Every text a renderer draws, in drawing order, when a log is handed in (the panels'
-// tests read it; painting does not need it).
+// tests read it; painting does not need it). With the font and the strikes the box the
+// text covers is known.
 struct PanelText
 {
     QPoint at;      // the top-left corner of the text cell, relative to the rectangle
     QString text;
     QColor color;
+    QFont font;
+    int strikes = 1;  // drawn this many times, one pixel apart to the right (a bold look)
 };
 using PanelTextLog = std::vector<PanelText>;
 
@@ -94,8 +97,10 @@ void DrawLineGraphs(QPainter &painter, const QRect &area, const GraphData &data,
 namespace panel {
 
 QColor Entry(const QList<QColor> &palette, int index);
-// Draws text with its cell's top-left corner at (x, y) and logs it.
-void Text(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color);
+// Draws text with its cell's top-left corner at (x, y), strikes times one pixel apart to the
+// right, and logs it once.
+void Text(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color,
+          int strikes = 1);
 // The same, twice one pixel apart horizontally (the panels' bold look).
 void DoubleText(QPainter &painter, PanelTextLog *log, int x, int y, const QString &text, const QColor &color);
 // Grey background, sunken bevel, white inside, the spaced title and its three rules.

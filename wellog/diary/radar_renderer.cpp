@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -130,7 +132,7 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     const std::vector<RadarAxis> axes = RadarAxes(h, a);
     const int n = int(axes.size());
     const QString zeros(48, QLatin1Char('0'));
-    const RadarLayout L = ComputeRadarLayout(v, P, data.ascent, n, [&](int f) {
+    RadarLayout L = ComputeRadarLayout(v, P, data.ascent, n, [&](int f) {
         return QFontMetrics(panel::GothicFont(f, 2 * f)).horizontalAdvance(zeros);
     });
     const QFont font = L.fallback ? panel::GothicFont(7, 14) : panel::GothicFont(L.f, 2 * L.f);
@@ -139,11 +141,40 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     const int hgt = fm.height();
     const int T = 2 * PanelTitleWidth(data.ascent);
 
+    // Each axis's label: its name over its mark and percentage, each text drawn twice one
+    // pixel apart.
+    struct Label
+    {
+        QString pct;
+        RadarMark mark;
+        int wl = 0, wm = 0, wp = 0;
+        QSize size;
+    };
+    std::vector<Label> labels;
+    std::vector<QSize> sizes;
+    for (const RadarAxis &axis : axes) {
+        Label label;
+        label.pct = QString::asprintf("%.0lf%%", axis.value);
+        label.mark = RateRadarValue(axis.value);
+        label.wl = fm.horizontalAdvance(axis.name);
+        label.wm = fm.horizontalAdvance(label.mark.text);
+        label.wp = fm.horizontalAdvance(label.pct);
+        label.size = QSize(std::max(label.wl + 1, label.wm + label.wp + 2), 2 * hgt + 1);
+        labels.push_back(label);
+        sizes.push_back(label.size);
+    }
+    // The legend of the rings in the top left corner.
+    const int w150 = fm.horizontalAdvance(QString::asprintf("%3d%%", 150));
+    const QRect legend(QPoint(16, 3 * T), QPoint(w150 + 47, 3 * T + 2 + 3 * hgt));
+    // The chart and its labels inside the box, the labels outside the outer ring.
+    const QRect inside(QPoint(8, 3 * T), QPoint(v - 8, P - 5));
+    FitRadarLayout(L, inside.adjusted(1, 1, -1, -1), sizes, legend);
+
     // The chart box; everything of the chart stays inside it.
     painter.setPen(QPen(Entry(pal, kThemeB), 2));
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(QPoint(7, 3 * T - 1), QPoint(v - 6, P - 3)));
-    painter.setClipRect(QRect(QPoint(8, 3 * T), QPoint(v - 8, P - 5)));
+    painter.setClipRect(inside);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QPolygon values = RadarPolygon(L, axes, -1);
@@ -169,31 +200,21 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
         painter.drawPolygon(values);
     }
 
-    // The names, percentages and marks at the ends of the axes.
+    // The names, percentages and marks beyond the ends of the axes.
     const QColor text = Entry(pal, kBelowTarget);
     for (int k = 0; k < n; ++k) {
-        int x, y;
-        RadarPoint(L, k, n, L.radius, x, y);
-        const QString pct = QString::asprintf("%.0lf%%", axes[k].value);
-        const RadarMark mark = RateRadarValue(axes[k].value);
-        const int wl = fm.horizontalAdvance(axes[k].name);
-        const int wp = fm.horizontalAdvance(pct);
-        const int wm = fm.horizontalAdvance(mark.text);
-        if (y + hgt >= P) {
-            DoubleText(painter, log, x - wl / 2, y - hgt / 2 - hgt, axes[k].name, text);
-            DoubleText(painter, log, x - wp / 2, y - hgt / 2, pct, text);
-            DoubleText(painter, log, x - wp / 2 - wm, y - hgt / 2 + 1, mark.text, Entry(pal, mark.color));
-        } else {
-            DoubleText(painter, log, x - wl / 2, y - hgt / 2, axes[k].name, text);
-            DoubleText(painter, log, x + wm / 2 - wp / 2, y + hgt - hgt / 2, pct, text);
-            DoubleText(painter, log, x - wp / 2 - wm / 2, y + hgt - hgt / 2 + 1, mark.text, Entry(pal, mark.color));
-        }
+        const Label &label = labels[k];
+        const QPoint at = RadarLabelAt(L, k, n, L.radius + kRadarLabelGap, label.size);
+        const int w = label.size.width();
+        DoubleText(painter, log, at.x() + (w - label.wl - 1) / 2, at.y(), axes[k].name, text);
+        const int markX = at.x() + (w - label.wm - label.wp - 2) / 2;
+        DoubleText(painter, log, markX + label.wm + 1, at.y() + hgt, label.pct, text);
+        DoubleText(painter, log, markX, at.y() + hgt + 1, label.mark.text, Entry(pal, label.mark.color));
     }
 
     // The legend of the rings.
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
-    const int w150 = fm.horizontalAdvance(QString::asprintf("%3d%%", 150));
     for (int l = 0; l < 3; ++l) {
         DoubleText(painter, log, 18, 3 * T + 2 + l * hgt, QString::asprintf("%3d%%", 150 - 50 * l), text);
         const int y = 3 * T + l * hgt + hgt / 2;

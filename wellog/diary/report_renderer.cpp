@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include "wellog/diary/panel_renderer.h"
 #include "wellog/recording/body_metrics.h"
 
-using panel::DoubleText;
 using panel::Entry;
 using panel::Text;
 
@@ -36,13 +36,19 @@ PaletteRole SignColor(int difference)
 
 // The report's painting: the bar along the left edge, then the blocks from top to bottom,
 // each under its rule. Every block draws from its first row and returns its last row.
+// A measuring painter draws nothing and finds how far right the texts reach.
 class ReportPainter
 {
 public:
+    enum class Mode
+    {
+        Paint,
+        Measure,
+    };
     ReportPainter(QPainter &painter, const PanelData &data, const panel::Frame &frame, const ReportLayout &layout,
-                  PanelTextLog *log)
+                  PanelTextLog *log, Mode mode = Mode::Paint)
         : m_painter(painter), m_data(data), m_h(frame.Header()), m_a(frame.Analysis()), m_l(layout), m_log(log),
-          m_fm(painter.font()), m_paper(data.style == PanelStyle::Paper)
+          m_fm(painter.font()), m_paper(data.style == PanelStyle::Paper), m_measure(mode == Mode::Measure)
     {
         m_indent = m_paper ? m_l.x1 : kIndent;
         m_normal = Color(kNormalText);
@@ -54,7 +60,7 @@ public:
     {
         if (m_paper)
             FillBox(m_painter, 2, m_l.top, 16, m_l.height, Color(kThemeB));
-        else
+        else if (!m_measure)
             FillBox(m_painter, ReportLayout::kBarLeft, m_l.top, ReportLayout::kBarRight, m_l.height - 2,
                     Color(kThemeB));
         int last = Evaluation(m_l.top);
@@ -66,6 +72,9 @@ public:
         }
         Condition(last + m_l.blockStride);
     }
+
+    // How far right the texts reach (the whole texts, before any is cut short).
+    int Widest() const { return m_widest; }
 
 private:
     static constexpr int kIndent = ReportLayout::kIndent;
@@ -92,8 +101,8 @@ private:
         Progress(y - m_l.raise);
         Picture(1, true, y + p);
         Put(m_l.x1, y + p, QString::asprintf("体　　重:%5.1lfkg", m_a.weight_avg));
-        Put(m_l.x2, y + p, QString::asprintf("ＢＭＩ:%3.1lf", m_a.bmi));
-        Put(m_l.x3, y + p, U("判定:") + BmiClassName(m_a.bmi_class));
+        Put(At(m_l.x2, y + p), y + p, QString::asprintf("ＢＭＩ:%3.1lf", m_a.bmi));
+        Put(At(m_l.x3, y + p), y + p, U("判定:") + BmiClassName(m_a.bmi_class));
         RangeRow(y + 2 * p, QString::asprintf("適正体重:%4.1lf～%4.1lfkg", m_a.ideal_weight_low, m_a.ideal_weight_high),
                  m_a.weight_fit_pct, QString::asprintf("%4.1lf", m_a.weight_gap_kg), RatedColor(m_a.weight_fit_pct),
                  U("kg"), false);
@@ -120,7 +129,7 @@ private:
     void Progress(int y)
     {
         if (m_h.diet_end_shown) {
-            DoubleText(m_painter, m_log, m_indent, y, U("ダイエット期間終了"), Color(kThemeB));
+            Draw(m_indent, y, U("ダイエット期間終了"), Color(kThemeB), 2);
             return;
         }
         const QString start = QString::asprintf("スタート:%.1lfkg(", m_h.start_weight) +
@@ -134,20 +143,17 @@ private:
         const QColor arrowInk = m_paper ? Ink(16) : Color(kThemeB);
         const QColor currentInk = m_paper ? Ink(14) : Color(kCurrentWeight);
         const QColor goalInk = m_paper ? Ink(15) : Color(kAboveTarget);
-        auto thickArrow = [&](int x) {
-            for (int dx = -3; dx <= 4; ++dx)
-                Text(m_painter, dx == -3 ? m_log : nullptr, x + dx, y, arrow, arrowInk);
-        };
+        auto thickArrow = [&](int x) { Draw(x - 3, y, arrow, arrowInk, 8); };
         int x = m_indent;
-        DoubleText(m_painter, m_log, x, y, start, startInk);
+        Draw(x, y, start, startInk, 2);
         x += Width(start);
         thickArrow(x);
         x += Width(arrow);
-        DoubleText(m_painter, m_log, x, y, current, currentInk);
+        Draw(x, y, current, currentInk, 2);
         x += Width(current);
         thickArrow(x);
         x += Width(arrow);
-        DoubleText(m_painter, m_log, x, y, goal, goalInk);
+        Draw(x, y, goal, goalInk, 2);
     }
 
     int BodyFat(int y)
@@ -159,7 +165,7 @@ private:
         }
         Picture(2, true, y);
         Put(m_l.x1, y, QString::asprintf("体脂肪率:%4.1lf%%", m_a.body_fat_avg));
-        Put(m_l.x2, y, QString::asprintf("脂肪量:%4.1lfkg", BodyFatMass(m_a.weight_avg, m_a.body_fat_avg)));
+        Put(At(m_l.x2, y), y, QString::asprintf("脂肪量:%4.1lfkg", BodyFatMass(m_a.weight_avg, m_a.body_fat_avg)));
         RangeRow(y + p, QString::asprintf("適正体脂:%4.1lf～%4.1lf%%", m_a.body_fat_std_low, m_a.body_fat_std_high),
                  m_a.body_fat_fit_pct, QString::asprintf("   %4.1lf", m_a.body_fat_gap),
                  RatedColor(m_a.body_fat_fit_pct), U("%"), true);
@@ -208,7 +214,7 @@ private:
         if (m_a.exercise_total != 0) {
             Picture(4, true, y);
             Put(m_l.x1, y, QString::asprintf("運動㌍  :%4ldkcal", long(m_a.exercise_total)));
-            Put(m_l.x2, y, steps);
+            Put(At(m_l.x2, y), y, steps);
             int next = y + p;
             if (m_h.target_exercise_kcal > 0) {
                 TargetRow(y + p, QString::asprintf("目標運動:%4dkcal", m_h.target_exercise_kcal), m_a.exercise_pct,
@@ -220,7 +226,7 @@ private:
         } else if (m_h.target_steps != 0 && m_a.steps_avg != 0) {
             Picture(4, true, y);
             Grey(m_l.x1, y, U("運動㌍  :----kcal"));
-            Put(m_l.x2, y, steps);
+            Put(At(m_l.x2, y), y, steps);
             stepsRow(y + p);
         } else {
             NoData(4, y, U("運動㌍  :----kcal"));
@@ -256,14 +262,14 @@ private:
         else
             Grey(m_l.c1, y, U("体    温:----℃"));
         if (m_a.sleep_avg_min >= 1)
-            Put(m_l.c2, y, QString::asprintf("睡  眠:%02u:%02u", unsigned(m_a.sleep_avg_min / 60),
+            Put(At(m_l.c2, y), y, QString::asprintf("睡  眠:%02u:%02u", unsigned(m_a.sleep_avg_min / 60),
                                              unsigned(m_a.sleep_avg_min % 60)));
         else
-            Grey(m_l.c2, y, U("睡  眠:--:--"));
+            Grey(At(m_l.c2, y), y, U("睡  眠:--:--"));
         if (m_a.condition_avg != 0)
-            Put(m_l.c3, y, U("体  調:") + ConditionName(m_a.condition_avg));
+            Put(At(m_l.c3, y), y, U("体  調:") + ConditionName(m_a.condition_avg));
         else
-            Grey(m_l.c3, y, U("体  調:------"));
+            Grey(At(m_l.c3, y), y, U("体  調:------"));
         if (m_a.sleep_avg_min <= 0 || m_h.target_sleep_min <= 0)
             return;
         const int row = y + m_l.pitch;
@@ -271,10 +277,10 @@ private:
             QString::asprintf("目標睡眠:%02u:%02u", unsigned(m_h.target_sleep_min / 60),
                               unsigned(m_h.target_sleep_min % 60)));
         const QColor color = Color(SignColor(m_a.sleep_gap_min));
-        int x = Put(m_l.c2, row, U("達成率:"));
+        int x = Put(At(m_l.c2, row), row, U("達成率:"));
         x = Put(x, row, QString::asprintf("%3.0lf", m_a.sleep_pct), color);
-        const int end = Put(x, row, U("%"));
-        const int xd = std::max(m_l.c3, end + 2);
+        Put(x, row, U("%"));
+        const int xd = At(m_l.c3, row);
         const int gap = std::abs(m_a.sleep_gap_min);
         Put(xd, row, U("差:"));
         Put(xd, row,
@@ -294,14 +300,33 @@ private:
     }
     QColor Ink(int printIndex) const { return Entry(m_data.palette, printIndex); }
 
-    // Draws the text and returns the x where the next text starts.
-    int Put(int x, int y, const QString &text, const QColor &color)
+    // Draws the text and returns the x where the next text starts. On screen a text that
+    // would run past the right edge is cut short with an ellipsis.
+    int Draw(int x, int y, QString text, const QColor &color, int strikes)
     {
-        Text(m_painter, m_log, x, y, text, color);
-        return x + Width(text);
+        const int end = x + Width(text);
+        m_widest = std::max(m_widest, end + strikes - 1);
+        int &rowEnd = m_rowEnds[y];
+        rowEnd = std::max(rowEnd, end + strikes - 1);
+        if (m_measure)
+            return end;
+        const int limit = m_l.width - ReportLayout::kRightMargin;
+        if (!m_paper && end + strikes - 1 > limit)
+            text = m_fm.elidedText(text, Qt::ElideRight, limit - x - (strikes - 1));
+        Text(m_painter, m_log, x, y, text, color, strikes);
+        return end;
     }
+    int Put(int x, int y, const QString &text, const QColor &color) { return Draw(x, y, text, color, 1); }
     int Put(int x, int y, const QString &text) { return Put(x, y, text, m_normal); }
     int Grey(int x, int y, const QString &text) { return Put(x, y, text, m_grey); }
+
+    // A column of the row at y: the column's own x, or a blank after the texts already in
+    // the row when they reach past it.
+    int At(int column, int y)
+    {
+        const auto it = m_rowEnds.find(y);
+        return it == m_rowEnds.end() ? column : std::max(column, it->second + Width(U(" ")));
+    }
 
     // "達成率:" and the rated percentage; returns the end of the texts.
     int Rated(int x, int y, double pct)
@@ -324,8 +349,8 @@ private:
                    const QString &unit)
     {
         Put(m_l.x1, y, target);
-        const int end = Rated(m_l.x2, y, pct);
-        Difference(std::max(m_l.x3, end + 2), y, gap, gapColor, unit);
+        Rated(At(m_l.x2, y), y, pct);
+        Difference(At(m_l.x3, y), y, gap, gapColor, unit);
     }
 
     // A range text at x1 and what follows it: at x2 and x3, or right after the range when
@@ -333,10 +358,9 @@ private:
     void RangeRow(int y, const QString &range, double pct, const QString &gap, PaletteRole gapColor,
                   const QString &unit, bool gapCoversLabel)
     {
-        const int end = Put(m_l.x1, y, range);
-        const bool narrow = end + 2 > m_l.x2;
-        const int ratedEnd = Rated(narrow ? end + 2 : m_l.x2, y, pct);
-        const int xd = narrow || ratedEnd + 2 > m_l.x3 ? ratedEnd + 2 : m_l.x3;
+        Put(m_l.x1, y, range);
+        Rated(At(m_l.x2, y), y, pct);
+        const int xd = At(m_l.x3, y);
         if (gapCoversLabel) {
             // The blanks before the number cover the label's cells.
             Put(xd, y, U("差:"));
@@ -372,7 +396,7 @@ private:
     // a window).
     void Picture(int block, bool data, int y)
     {
-        if (!m_l.pictures)
+        if (!m_l.pictures || m_measure)
             return;
         const QString character = MascotResourceName(m_h.mascot);
         const QImage image =
@@ -384,6 +408,8 @@ private:
 
     void Rule(int y)
     {
+        if (m_measure)
+            return;
         // A fifth of a line high on paper.
         const int height = m_paper ? m_l.pitch / 5 : ReportLayout::kRuleHeight;
         FillBox(m_painter, m_indent, y, m_l.width - 4, y + height, Color(kThemeB));
@@ -397,7 +423,10 @@ private:
     PanelTextLog *m_log;
     QFontMetrics m_fm;
     bool m_paper;
+    bool m_measure;
     int m_indent = kIndent;
+    int m_widest = 0;
+    std::map<int, int> m_rowEnds;  // by row: how far right its texts reach
     QColor m_normal, m_grey;
 };
 
@@ -437,6 +466,15 @@ void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data
         if (withTrend.blockGap >= 2)
             layout = withTrend;
     }
-    painter.setFont(panel::GothicFont(layout.fontWidth, 2 * layout.fontWidth));
+    // A narrower font while the rows would run past the right edge.
+    for (;;) {
+        painter.setFont(panel::GothicFont(layout.fontWidth, 2 * layout.fontWidth));
+        ReportPainter measure(painter, data, frame, layout, nullptr, ReportPainter::Mode::Measure);
+        measure.Paint();
+        if (measure.Widest() <= layout.width - ReportLayout::kRightMargin ||
+            layout.fontWidth <= ReportLayout::kSmallestFontWidth)
+            break;
+        layout = NarrowedReportLayout(layout, layout.fontWidth - 1);
+    }
     ReportPainter(painter, data, frame, layout, log).Paint();
 }
