@@ -221,18 +221,28 @@ QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, double r, QSize siz
     return QPoint(int(std::lround(cx - size.width() / 2.0)), int(std::lround(cy - size.height() / 2.0)));
 }
 
+RadarLabelRoom RadarLabelRoomOf(QSize size, double value)
+{
+    return {size, std::clamp(value, 150.0, kRadarLargestValue) / 150.0};
+}
+
+QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, const RadarLabelRoom &label)
+{
+    return RadarLabelAt(layout, k, n, layout.radius * label.reach + kRadarLabelGap, label.size);
+}
+
 namespace {
 
 // The labels' boxes fit inside box and clear of the legend at the layout's radius; the
 // extent they reach above and below.
-bool RadarLabelsFit(const RadarLayout &l, const QRect &box, const std::vector<QSize> &labels, const QRect &legend,
-                    int &top, int &bottom)
+bool RadarLabelsFit(const RadarLayout &l, const QRect &box, const std::vector<RadarLabelRoom> &labels,
+                    const QRect &legend, int &top, int &bottom)
 {
     const int n = int(labels.size());
     top = l.cy - l.radius;
     bottom = l.cy + l.radius;
     for (int k = 0; k < n; ++k) {
-        const QRect label(RadarLabelAt(l, k, n, l.radius + kRadarLabelGap, labels[k]), labels[k]);
+        const QRect label(RadarLabelAt(l, k, n, labels[k]), labels[k].size);
         if (!box.contains(label) || label.intersects(legend))
             return false;
         top = std::min(top, label.top());
@@ -245,7 +255,8 @@ bool RadarLabelsFit(const RadarLayout &l, const QRect &box, const std::vector<QS
 
 }  // namespace
 
-void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<QSize> &labels, const QRect &legend)
+void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<RadarLabelRoom> &labels,
+                    const QRect &legend)
 {
     RadarLayout l = layout;
     l.cx = box.center().x();

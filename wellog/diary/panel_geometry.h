@@ -111,12 +111,25 @@ void RadarPoint(const RadarLayout &layout, int k, int n, double r, int &x, int &
 // The top-left corner of the label of axis k of n, sized size: the label lies outside the
 // point at distance r, on the far side of it from the centre.
 QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, double r, QSize size);
-// Centres and sizes the chart inside box so that the labels (one size per axis) lie
-// outside the outer ring, a gap away from it, inside box and clear of the legend.
-// Nothing changes when no radius of at least kSmallestRadarRadius fits.
+// The values are drawn up to this percentage; beyond it they are cut.
+constexpr double kRadarLargestValue = 200.0;
+// The label of an axis: its size, and how far out it lies in radii (1 at the outer ring,
+// further when the axis's value lies beyond it).
+struct RadarLabelRoom
+{
+    QSize size;
+    double reach = 1.0;
+};
+RadarLabelRoom RadarLabelRoomOf(QSize size, double value);
+// Centres and sizes the chart inside box so that the labels lie beyond the outer ring and
+// the axes' values, a gap away from them, inside box and clear of the legend. Nothing
+// changes when no radius of at least kSmallestRadarRadius fits.
 constexpr int kSmallestRadarRadius = 10;
-constexpr int kRadarLabelGap = 4;
-void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<QSize> &labels, const QRect &legend);
+constexpr int kRadarLabelGap = 6;  // clear of the outline's 4-pixel pen and its mitred corners
+void FitRadarLayout(RadarLayout &layout, const QRect &box, const std::vector<RadarLabelRoom> &labels,
+                    const QRect &legend);
+// Where the label of axis k of n lies in the fitted layout.
+QPoint RadarLabelAt(const RadarLayout &layout, int k, int n, const RadarLabelRoom &label);
 
 // ---- BMI chart ----
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "wellog/diary/analysis.h"
@@ -17,6 +18,7 @@
 #include "wellog/users/diary_file.h"
 
 class QPainter;
+struct RadarLayout;
 
 // The renderers of the diary window's analysis area (report, radar chart, BMI chart) and
 // of its line graphs. Each draws into the rectangle it is given with the painter it is
@@ -69,6 +71,9 @@ void DrawAnalysisPanel(QPainter &painter, const QRect &area, ChartKind chartKind
 void DrawReportPanel(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
 void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
 void DrawBmiChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log = nullptr);
+// Where the radar chart lies in a panel of this size on screen: its labels decide the room
+// left for it.
+RadarLayout RadarChartLayout(QSize panel, const PanelData &data);
 
 // What the line graphs show.
 struct GraphData

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,13 +14,16 @@ using panel::Entry;
 
 namespace {
 
-QPolygon RadarPolygon(const RadarLayout &layout, const std::vector<RadarAxis> &axes, double percentOf150)
+// The ring at percentOf150, or the values (each up to largest) when it is negative.
+QPolygon RadarPolygon(const RadarLayout &layout, const std::vector<RadarAxis> &axes, double percentOf150,
+                      double largest = std::numeric_limits<double>::max())
 {
     QPolygon polygon;
     const int n = int(axes.size());
     for (int k = 0; k < n; ++k) {
         int x, y;
-        const double r = percentOf150 >= 0 ? layout.radius * percentOf150 / 150.0 : layout.radius * axes[k].value / 150.0;
+        const double percent = percentOf150 >= 0 ? percentOf150 : std::min(axes[k].value, largest);
+        const double r = layout.radius * percent / 150.0;
         RadarPoint(layout, k, n, r, x, y);
         polygon << QPoint(x, y);
     }
@@ -35,7 +39,8 @@ void DrawPaperRadarChart(QPainter &painter, const QRect &area, const PanelData &
     const DiaryHeader &h = data.header ? *data.header : kNoHeader;
     const AnalysisResult &a = data.analysis ? *data.analysis : kNoAnalysis;
     const QList<QColor> &ink = data.palette;
-    constexpr int kLine = 6;  // the width of the chart's lines
+    constexpr int kLine = 6;           // the width of the chart's lines
+    constexpr int kPaperLabelGap = 10;  // between the outer ring and the labels
     painter.save();
     painter.translate(area.topLeft());
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -57,12 +62,12 @@ void DrawPaperRadarChart(QPainter &painter, const QRect &area, const PanelData &
     if (n >= 3) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Entry(ink, 3));
-        painter.drawPolygon(RadarPolygon(L, axes, -1), Qt::OddEvenFill);
+        painter.drawPolygon(RadarPolygon(L, axes, -1, kRadarLargestValue), Qt::OddEvenFill);
     }
     painter.setBrush(Qt::NoBrush);
     if (n >= 2) {
         painter.setPen(QPen(Entry(ink, 2), kLine, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawPolygon(RadarPolygon(L, axes, -1));
+        painter.drawPolygon(RadarPolygon(L, axes, -1, kRadarLargestValue));
     }
     painter.setPen(QPen(QColor(192, 192, 192), kLine, Qt::DotLine, Qt::FlatCap));
     for (int k = 0; k < n; ++k) {
@@ -82,25 +87,28 @@ void DrawPaperRadarChart(QPainter &painter, const QRect &area, const PanelData &
         }
     }
 
-    // Name, mark and percentage side by side, centred on the end of each axis.
+    // Name, mark and percentage side by side, beyond the end of each axis (and of its value
+    // up to 200 %), kept inside the frame.
     painter.setFont(panel::GothicFont(21, 42));
     const QFontMetrics fm(painter.font());
+    const QRect inside(QPoint(12, 1328), QPoint(1885, 1990));
     for (int k = 0; k < n; ++k) {
-        int x, y;
-        RadarPoint(L, k, n, L.radius, x, y);
         const QString pct = QString::asprintf("%.0lf%%", axes[k].value);
         const double v = axes[k].value;
         const RadarMark mark = RateRadarValue(v);
         const int markInk = v >= 90 && v <= 110 ? 17 : v < 90 ? 18 : 19;
         const int wl = fm.horizontalAdvance(axes[k].name), wm = fm.horizontalAdvance(mark.text);
-        const int hgt = fm.height();
-        int tx = x - (wl + wm + fm.horizontalAdvance(pct)) / 2;
-        const int ty = y - hgt + hgt / 2;
-        panel::Text(painter, log, tx, ty, axes[k].name, Qt::black);
+        const QSize size(wl + wm + fm.horizontalAdvance(pct), fm.height());
+        const RadarLabelRoom room = RadarLabelRoomOf(size, v);
+        QPoint at = RadarLabelAt(L, k, n, L.radius * room.reach + kPaperLabelGap, size);
+        at.setX(std::clamp(at.x(), inside.left(), inside.right() + 1 - size.width()));
+        at.setY(std::clamp(at.y(), inside.top(), inside.bottom() + 1 - size.height()));
+        int tx = at.x();
+        panel::Text(painter, log, tx, at.y(), axes[k].name, Qt::black);
         tx += wl;
-        panel::Text(painter, log, tx, ty, mark.text, Entry(ink, markInk));
+        panel::Text(painter, log, tx, at.y(), mark.text, Entry(ink, markInk));
         tx += wm;
-        panel::Text(painter, log, tx, ty, pct, Qt::black);
+        panel::Text(painter, log, tx, at.y(), pct, Qt::black);
     }
 
     // The legend of the rings.
@@ -113,7 +121,70 @@ void DrawPaperRadarChart(QPainter &painter, const QRect &area, const PanelData &
     painter.restore();
 }
 
+// Each axis's label on screen: its name over its mark and percentage, each text drawn
+// twice one pixel apart.
+struct ScreenLabel
+{
+    QString pct;
+    RadarMark mark;
+    int wl = 0, wm = 0, wp = 0;
+};
+
+// The chart in a panel v x P on screen: its font, the labels of its axes, the legend and
+// the layout that leaves the labels room outside the outer ring.
+struct ScreenRadar
+{
+    std::vector<RadarAxis> axes;
+    RadarLayout layout;
+    QFont font;
+    int hgt = 0, T = 0, w150 = 0;
+    std::vector<ScreenLabel> labels;
+    std::vector<RadarLabelRoom> rooms;
+    QRect inside;  // the chart box's inside, where the chart is clipped
+};
+
+ScreenRadar PlanScreenRadar(int v, int P, const DiaryHeader &h, const AnalysisResult &a, int ascent)
+{
+    ScreenRadar r;
+    r.axes = RadarAxes(h, a);
+    const QString zeros(48, QLatin1Char('0'));
+    r.layout = ComputeRadarLayout(v, P, ascent, int(r.axes.size()), [&](int f) {
+        return QFontMetrics(panel::GothicFont(f, 2 * f)).horizontalAdvance(zeros);
+    });
+    const RadarLayout &L = r.layout;
+    r.font = L.fallback ? panel::GothicFont(7, 14) : panel::GothicFont(L.f, 2 * L.f);
+    const QFontMetrics fm(r.font);
+    r.hgt = fm.height();
+    r.T = 2 * PanelTitleWidth(ascent);
+    for (const RadarAxis &axis : r.axes) {
+        ScreenLabel label;
+        label.pct = QString::asprintf("%.0lf%%", axis.value);
+        label.mark = RateRadarValue(axis.value);
+        label.wl = fm.horizontalAdvance(axis.name);
+        label.wm = fm.horizontalAdvance(label.mark.text);
+        label.wp = fm.horizontalAdvance(label.pct);
+        r.labels.push_back(label);
+        r.rooms.push_back(
+            RadarLabelRoomOf(QSize(std::max(label.wl + 1, label.wm + label.wp + 2), 2 * r.hgt + 1), axis.value));
+    }
+    // The legend of the rings in the top left corner.
+    r.w150 = fm.horizontalAdvance(QString::asprintf("%3d%%", 150));
+    const QRect legend(QPoint(16, 3 * r.T), QPoint(r.w150 + 47, 3 * r.T + 2 + 3 * r.hgt));
+    r.inside = QRect(QPoint(8, 3 * r.T), QPoint(v - 8, P - 5));
+    FitRadarLayout(r.layout, r.inside.adjusted(1, 1, -1, -1), r.rooms, legend);
+    return r;
+}
+
 }  // namespace
+
+RadarLayout RadarChartLayout(QSize panel, const PanelData &data)
+{
+    static const DiaryHeader kNoHeader;
+    static const AnalysisResult kNoAnalysis;
+    return PlanScreenRadar(panel.width(), panel.height(), data.header ? *data.header : kNoHeader,
+                           data.analysis ? *data.analysis : kNoAnalysis, data.ascent)
+        .layout;
+}
 
 void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data, PanelTextLog *log)
 {
@@ -124,60 +195,23 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     const panel::Frame frame(painter, area, data, QStringLiteral("R a d a r C h a r t"), log);
     if (!frame.Drawn())
         return;
-    const DiaryHeader &h = frame.Header();
-    const AnalysisResult &a = frame.Analysis();
     const QList<QColor> &pal = data.palette;
     const int v = frame.Width(), P = frame.Height();
-
-    const std::vector<RadarAxis> axes = RadarAxes(h, a);
+    const ScreenRadar chart = PlanScreenRadar(v, P, frame.Header(), frame.Analysis(), data.ascent);
+    const std::vector<RadarAxis> &axes = chart.axes;
     const int n = int(axes.size());
-    const QString zeros(48, QLatin1Char('0'));
-    RadarLayout L = ComputeRadarLayout(v, P, data.ascent, n, [&](int f) {
-        return QFontMetrics(panel::GothicFont(f, 2 * f)).horizontalAdvance(zeros);
-    });
-    const QFont font = L.fallback ? panel::GothicFont(7, 14) : panel::GothicFont(L.f, 2 * L.f);
-    painter.setFont(font);
-    const QFontMetrics fm(font);
-    const int hgt = fm.height();
-    const int T = 2 * PanelTitleWidth(data.ascent);
-
-    // Each axis's label: its name over its mark and percentage, each text drawn twice one
-    // pixel apart.
-    struct Label
-    {
-        QString pct;
-        RadarMark mark;
-        int wl = 0, wm = 0, wp = 0;
-        QSize size;
-    };
-    std::vector<Label> labels;
-    std::vector<QSize> sizes;
-    for (const RadarAxis &axis : axes) {
-        Label label;
-        label.pct = QString::asprintf("%.0lf%%", axis.value);
-        label.mark = RateRadarValue(axis.value);
-        label.wl = fm.horizontalAdvance(axis.name);
-        label.wm = fm.horizontalAdvance(label.mark.text);
-        label.wp = fm.horizontalAdvance(label.pct);
-        label.size = QSize(std::max(label.wl + 1, label.wm + label.wp + 2), 2 * hgt + 1);
-        labels.push_back(label);
-        sizes.push_back(label.size);
-    }
-    // The legend of the rings in the top left corner.
-    const int w150 = fm.horizontalAdvance(QString::asprintf("%3d%%", 150));
-    const QRect legend(QPoint(16, 3 * T), QPoint(w150 + 47, 3 * T + 2 + 3 * hgt));
-    // The chart and its labels inside the box, the labels outside the outer ring.
-    const QRect inside(QPoint(8, 3 * T), QPoint(v - 8, P - 5));
-    FitRadarLayout(L, inside.adjusted(1, 1, -1, -1), sizes, legend);
+    const RadarLayout &L = chart.layout;
+    const int hgt = chart.hgt, T = chart.T;
+    painter.setFont(chart.font);
 
     // The chart box; everything of the chart stays inside it.
     painter.setPen(QPen(Entry(pal, kThemeB), 2));
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(QPoint(7, 3 * T - 1), QPoint(v - 6, P - 3)));
-    painter.setClipRect(inside);
+    painter.setClipRect(chart.inside);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    const QPolygon values = RadarPolygon(L, axes, -1);
+    const QPolygon values = RadarPolygon(L, axes, -1, kRadarLargestValue);
 
     if (n >= 3) {
         painter.setPen(Qt::NoPen);
@@ -203,9 +237,9 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
     // The names, percentages and marks beyond the ends of the axes.
     const QColor text = Entry(pal, kBelowTarget);
     for (int k = 0; k < n; ++k) {
-        const Label &label = labels[k];
-        const QPoint at = RadarLabelAt(L, k, n, L.radius + kRadarLabelGap, label.size);
-        const int w = label.size.width();
+        const ScreenLabel &label = chart.labels[k];
+        const QPoint at = RadarLabelAt(L, k, n, chart.rooms[k]);
+        const int w = chart.rooms[k].size.width();
         DoubleText(painter, log, at.x() + (w - label.wl - 1) / 2, at.y(), axes[k].name, text);
         const int markX = at.x() + (w - label.wm - label.wp - 2) / 2;
         DoubleText(painter, log, markX + label.wm + 1, at.y() + hgt, label.pct, text);
@@ -219,6 +253,6 @@ void DrawRadarChart(QPainter &painter, const QRect &area, const PanelData &data,
         DoubleText(painter, log, 18, 3 * T + 2 + l * hgt, QString::asprintf("%3d%%", 150 - 50 * l), text);
         const int y = 3 * T + l * hgt + hgt / 2;
         painter.setPen(QPen(Entry(pal, kRing150 + l), 4, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(w150 + 22, y, w150 + 45, y);
+        painter.drawLine(chart.w150 + 22, y, chart.w150 + 45, y);
     }
 }

@@ -73,7 +73,7 @@ TEST(PanelRadar, ValueAreaAndRings)
     c.header.item_steps = 1;  // weight, body fat, steps: three axes
     c.analysis.weight_fit_pct = c.analysis.body_fat_fit_pct = c.analysis.steps_pct = 100;
     const Rendered r = RenderPanel(kChartRadar, c.Data(), QSize(600, 500));
-    const RadarLayout l = ComputeRadarLayout(600, 500, 16, 3, {});
+    const RadarLayout l = RadarChartLayout(QSize(600, 500), c.Data());
     // The centre lies inside the value area, in entry 6.
     EXPECT_EQ(r.image.pixelColor(l.cx, l.cy + 5), c.palette[6]);
     // The first axis points up; at 100 % its value point sits on the middle ring, drawn

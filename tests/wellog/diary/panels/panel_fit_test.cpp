@@ -81,7 +81,7 @@ struct LongDiary
         analysis.exercise_gap = -34;
         analysis.steps_avg = 23456;
         analysis.steps_kcal_avg = 456;
-        analysis.steps_pct = 195.5;
+        analysis.steps_pct = 260.5;  // cut at 200 % in the radar chart
         analysis.temperature_avg = 36.85;
         analysis.sleep_avg_min = 385;
         analysis.sleep_pct = 80.2;
@@ -222,24 +222,26 @@ TEST(PanelFit, AnalysisPanelsAtEveryWindowSize)
     }
 }
 
-TEST(PanelFit, RadarLabelsLieOutsideTheRings)
+TEST(PanelFit, RadarLabelsLieBeyondTheRingsAndTheValues)
 {
     LongDiary diary;
     const int n = int(RadarAxes(diary.header, diary.analysis).size());
-    const QColor rings[] = {diary.palette[kRing150], diary.palette[kRing150 + 1], diary.palette[kRing150 + 2]};
+    // The rings and the outline of the values.
+    const QColor lines[] = {diary.palette[kRing150], diary.palette[kRing150 + 1], diary.palette[kRing150 + 2],
+                            diary.palette[kOutline]};
     for (const WindowCase &w : kWindows) {
         SCOPED_TRACE(w.what);
         const Rendered r = RenderPanel(kChartRadar, diary.Panel(), w.panel);
-        // After the title each axis's name, percentage and mark; no ring shows among them.
+        // After the title each axis's name, percentage and mark; no line runs through them.
         ASSERT_GE(int(r.texts.size()), 1 + 3 * n);
         for (int i = 1; i <= 3 * n; ++i) {
-            int ringPixels = 0;
+            int linePixels = 0;
             for (const QRect &box : InkBoxes(r.texts[i])) {
                 for (int y = box.top() - 1; y <= box.bottom() + 1; ++y)
                     for (int x = box.left() - 1; x <= box.right() + 1; ++x)
-                        ringPixels += std::count(std::begin(rings), std::end(rings), r.image.pixelColor(x, y));
+                        linePixels += std::count(std::begin(lines), std::end(lines), r.image.pixelColor(x, y));
             }
-            EXPECT_EQ(ringPixels, 0) << r.texts[i].text.toStdString();
+            EXPECT_EQ(linePixels, 0) << r.texts[i].text.toStdString();
         }
     }
 }
