@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QDate>
+
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -109,6 +112,35 @@ std::string TableLayoutProblem(std::string_view table)
 bool TableLayoutFits(std::string_view table)
 {
     return TableLayoutProblem(table).empty();
+}
+
+QByteArray EmptyTableImage(std::string_view table)
+{
+    const TableLayout *layout = LayoutOf(table);
+    if (!layout)
+        return {};
+    const int fields = int(layout->fields.size());
+    const QDate today = Today();
+    DBFHeader header;
+    header.update_year = std::uint8_t(today.year() - 1900);
+    header.update_month = std::uint8_t(today.month());
+    header.update_day = std::uint8_t(today.day());
+    header.header_length = std::uint16_t(DBFHeader::kSize + DBFFieldDescriptor::kSize * fields + 1);
+    header.record_length = 1;
+    for (const FieldLayout &f : layout->fields)
+        header.record_length = std::uint16_t(header.record_length + f.width);
+    QByteArray bytes(header.header_length + 1, '\0');
+    auto *out = reinterpret_cast<std::uint8_t *>(bytes.data());
+    header.Encode(out);
+    for (int i = 0; i < fields; ++i) {
+        DBFFieldDescriptor descriptor;
+        descriptor.SetName(Utf8ToCp932(layout->fields[std::size_t(i)].name));
+        descriptor.length = std::uint8_t(layout->fields[std::size_t(i)].width);
+        descriptor.Encode(out + DBFHeader::kSize + DBFFieldDescriptor::kSize * i);
+    }
+    out[header.header_length - 1] = 0x0D;
+    out[header.header_length] = 0x1A;  // end of file after no records
+    return bytes;
 }
 
 std::optional<DBFRecordBlock> ReadKnownTable(std::string_view table)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArray>
+
 #include "platform/owner.h"
 #include "tables/dbf.h"
 
@@ -20,6 +22,9 @@
 std::string TableLayoutProblem(std::string_view table);
 // True unless TableLayoutProblem names a problem.
 bool TableLayoutFits(std::string_view table);
+// The bytes of the table holding no records, with the fields its readers expect; empty for
+// a table the system does not know.
+QByteArray EmptyTableImage(std::string_view table);
 
 // The engine's readers, refusing a known table of the wrong layout as they refuse a
 // damaged one: no block, DBFRead::Error.

@@ -284,6 +284,15 @@ bool RegisterUser(Owner *owner, DiarySet &set, RegisterKind kind)
 
     if (kind == RegisterKind::NewUser) {
         const std::string caption = "新規登録の確認";
+        // A system folder without a user table gets an empty one from its first user; a
+        // table that is there but cannot be read is never replaced.
+        if (!QFileInfo::exists(SystemPath(table))) {
+            const WriteResult created = WriteFileAtomically(SystemPath(table), EmptyTableImage(table));
+            if (!created) {
+                ShowOwnerMessage(owner, WithWriteReason(kTableWriteFailed, created), "新規作成", MsgIcon::Error);
+                return false;
+            }
+        }
         const int found = FindUserRecord(owner, UserName(editing));
         if (found == -2) {
             MsgErr(owner, kUserTableReadFailed);

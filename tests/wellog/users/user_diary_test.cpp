@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <QDate>
 #include <QDir>
@@ -366,6 +367,44 @@ TEST_F(UserDiary, RegisteringANewUser)
     EXPECT_EQ(3u, UserNames().size());
     EXPECT_FALSE(env.Exists("1.DAT"));
     EXPECT_TRUE(owner.AllAnswered());
+}
+
+// A fresh system folder has no user table: the first registration makes it, empty but for
+// the new row. A table that is there but unreadable is never replaced.
+TEST_F(UserDiary, TheFirstUserOfAFolderWithoutAUserTableCreatesTheTable)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QByteArray> table;  // none: no file at all
+        bool registered;
+    } const cases[] = {
+        {"no user table", std::nullopt, true},
+        {"a damaged user table", QByteArray("not a table at all"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(env.Path("ﾕｰｻﾞ.DBF"));
+        QFile::remove(env.Path("0.DAT"));
+        if (c.table)
+            env.WriteFile("ﾕｰｻﾞ.DBF", *c.table);
+        DiarySet fresh;
+        fresh.EditingHeader() = SampleHeader(0, "鈴木");
+        ScriptedOwner o;
+        if (c.registered)
+            o.Expect(MsgResult::Yes, "「鈴木」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
+        else
+            o.Expect(MsgResult::Ok, "ユーザー情報(ﾕｰｻﾞ.DBF)の読み込みに失敗しました。");
+        EXPECT_EQ(c.registered, RegisterUser(&o, fresh, RegisterKind::NewUser));
+        EXPECT_TRUE(o.AllAnswered());
+        if (c.registered) {
+            EXPECT_EQ((std::vector<std::string>{"0:鈴木"}), UserNames());
+            EXPECT_EQ(251, env.ReadFile("0.DAT").size());
+        } else {
+            EXPECT_EQ(*c.table, env.ReadFile("ﾕｰｻﾞ.DBF"));
+            EXPECT_FALSE(env.Exists("0.DAT"));
+        }
+    }
 }
 
 TEST_F(UserDiary, ANewUserNeverOverwritesADiaryLeftUnderItsNumber)
