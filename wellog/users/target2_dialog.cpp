@@ -186,8 +186,8 @@ bool Target2Dialog::Validate()
         return Fail(m_bodyFat, QStringLiteral("目標体脂肪率は10～50％で入力してください。"), caption);
     if (outside(m_intake, 1000, 5000))
         return Fail(m_intake, QStringLiteral("目標摂取カロリーは1000～5000kcalで入力してください。"), caption);
-    if (outside(m_exercise, 1, 9999))
-        return Fail(m_exercise, QStringLiteral("目標運動消費カロリーは1～9999kcalで入力してください。"), caption);
+    // No exercise goal (0 or nothing typed) is a choice: it is what the page suggests to the
+    // active, and the day's evaluation then leaves exercise out. The field holds at most 9999.
     if (m_sleep->isEnabled() && m_sleep->Minutes() == 0)
         return Fail(m_sleep, QStringLiteral("目標睡眠時間を入力してください。"), caption);
     if (m_steps->isEnabled() && m_steps->text().toInt() == 0)

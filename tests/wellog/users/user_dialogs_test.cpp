@@ -226,6 +226,35 @@ TEST_F(UserDialogs, WizardRegistersTheNewUserWithItsFileAndTableRow)
     EXPECT_EQ(FieldText(Diary().Header().user_name), U("花子"));
 }
 
+// For the active the page suggests no exercise goal, and that suggestion registers.
+TEST_F(UserDialogs, TheSuggestedExerciseGoalOfTheActiveRegisters)
+{
+    On("IDD_USER_REGISTRY", [](QDialog &d) {
+        FillProfile(d);
+        auto *activity = Find<QComboBox>(d, "activity");
+        activity->setCurrentIndex(activity->findText(U("適度")));
+        Click(d, "next");
+        return 0;
+    });
+    Through("IDD_SET_ITEM");
+    Through("IDD_SET_TARGET", [](QDialog &d) {
+        Type(d, "weight", "60.0");
+        Type(d, "targetWeight", "55.0");
+    });
+    On("IDD_SET_TARGET2", [](QDialog &d) {
+        EXPECT_EQ(Text(d, "exerciseHint"), U("○ 1日の運動は足りています。"));
+        EXPECT_EQ(Text(d, "targetExercise"), U("0"));
+        Type(d, "motto", "毎日歩く");
+        Click(d, "register");
+        return 0;
+    });
+    owner.Expect(MsgResult::Yes, "「花子」さんを新規登録します。\n\nよろしいですか？", "新規登録の確認");
+    ASSERT_EQ(RunNewUserWizard(nullptr), 1);
+    EXPECT_TRUE(owner.AllAnswered());
+    EXPECT_EQ(Diary().Header().activity_level, 2);
+    EXPECT_EQ(Diary().Header().target_exercise_kcal, 0);
+}
+
 TEST_F(UserDialogs, GoingBackFromTheLastPageKeepsWhatWasTyped)
 {
     int visits = 0;
@@ -464,7 +493,6 @@ TEST_F(UserDialogs, GoalPagesValidateInOrderWithMessageAndFocus)
     const Case targets[] = {
         {{{"targetBodyFat", "9.9"}, {"targetIntake", "999"}}, "目標体脂肪率は10～50％で入力してください。", "targetBodyFat"},
         {{{"targetIntake", "5001"}}, "目標摂取カロリーは1000～5000kcalで入力してください。", "targetIntake"},
-        {{{"targetExercise", "0"}}, "目標運動消費カロリーは1～9999kcalで入力してください。", "targetExercise"},
         {{{"targetSleep", "0000"}, {"targetSteps", "0"}}, "目標睡眠時間を入力してください。", "targetSleep"},
         {{{"targetSteps", "0"}}, "目標歩数を入力してください。", "targetSteps"},
         {{{"motto", ""}}, "目標達成への「メッセージ」を入力してください。", "motto"},
