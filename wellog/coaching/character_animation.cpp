@@ -145,6 +145,13 @@ void StoreCharacterPosition(QPoint topLeft)
     SetSettingsValue(SettingsScope::User, "POCO Y", std::to_string(topLeft.y()));
 }
 
+QPoint KeptInsideArea(QRect frame, QRect area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
 int CharacterOpacity(bool pointerInside, int transparencyLevel)
 {
     return pointerInside ? 255 : 255 - 50 * std::clamp(transparencyLevel, 0, 4);

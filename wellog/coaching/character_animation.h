@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -78,6 +79,9 @@ private:
 QPoint CharacterPosition(int x, int y, QSize screen);
 QPoint StoredCharacterPosition(QSize screen);
 void StoreCharacterPosition(QPoint topLeft);
+// The top left that brings a window of this frame wholly into the area (its top left corner
+// first, when the window is larger than the area); a window inside stays where it is.
+QPoint KeptInsideArea(QRect frame, QRect area);
 
 // The opacity 0..255 while the pointer is inside the window or outside it at a
 // transparency level 0..4 ("POCOTRANS"; other values are taken as the nearest level).

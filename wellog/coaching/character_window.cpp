@@ -127,6 +127,21 @@ CharacterWindow::CharacterWindow(QWidget *owner)
     m_timer.start(kFirstTickMs);
 }
 
+// Wherever the stored position puts it, the window is shown whole, close button included,
+// inside the screen's area left free by panels and task bars.
+void CharacterWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint inside = KeptInsideArea(frameGeometry(), screen->availableGeometry());
+    if (inside != frameGeometry().topLeft())
+        move(pos() + (inside - frameGeometry().topLeft()));
+}
+
 CharacterWindow::~CharacterWindow()
 {
     StoreCharacterPosition(pos());

@@ -97,12 +97,34 @@ TEST_F(CharacterWindowTest, MadeBesideTheDiaryWithItsPictureAndCloseButton)
                 EXPECT_TRUE(HasPicture(CharacterFrameName(m, s, table[m][s].frames[i]))) << m << "/" << s << "/" << i;
 }
 
+// The stored position goes back to the top right corner when it is off the screen, and the
+// window is then brought wholly into the free area of the screen.
 TEST_F(CharacterWindowTest, PlacementFromTheSettingsAndStoredOnClosing)
 {
-    SetRegistryValue("POCO X", "-5", 1);
-    SetRegistryValue("POCO Y", "40", 1);
+    const QSize screen = ScreenSize();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int right = area.right() + 1 - 306, bottom = area.bottom() + 1 - 350;
+    struct Case
+    {
+        const char *what;
+        int x, y;
+        QPoint shown;
+    } const cases[] = {
+        {"off the screen: the default corner, whole", -5, 40, QPoint(right, 20)},
+        {"the default corner", screen.width() - 220, 20, QPoint(right, 20)},
+        {"near the right edge", screen.width() - 250, 100, QPoint(right, 100)},
+        {"near the bottom edge", 100, screen.height() - 210, QPoint(100, bottom)},
+        {"inside", 100, 120, QPoint(100, 120)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetRegistryValue("POCO X", std::to_string(c.x), 1);
+        SetRegistryValue("POCO Y", std::to_string(c.y), 1);
+        auto shown = MakeWindow();
+        EXPECT_EQ(shown->pos(), c.shown);
+        EXPECT_TRUE(area.contains(shown->frameGeometry()));
+    }
     auto window = MakeWindow();
-    EXPECT_EQ(window->pos(), QPoint(ScreenSize().width() - 220, 20));
     window->move(100, 120);
     window.reset();
     EXPECT_EQ(ReadSetting(SettingsScope::User, "POCO X"), "100");
