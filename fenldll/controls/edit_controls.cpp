@@ -306,6 +306,7 @@ void TimeEdit::SetMinutes(int minutes)
     setText(QString::asprintf("%02d:%02d", minutes / 60, minutes % 60));
     selectAll();
     m_position = 0;
+    m_pastEnd = false;
 }
 
 int TimeEdit::Minutes() const
@@ -316,11 +317,15 @@ int TimeEdit::Minutes() const
 void TimeEdit::SetPosition(int position)
 {
     m_position = std::clamp(position, 0, 3);
+    m_pastEnd = false;
     setSelection(CharIndex(m_position), 1);
 }
 
 bool TimeEdit::TypeCharacter(QChar c)
 {
+    // "06:30" may be typed as it is shown: the colon is passed over.
+    if (c == u':')
+        return true;
     if (!IsAsciiDigit(c))
         return false;
     QString value = text();
@@ -354,8 +359,25 @@ bool TimeEdit::TypeCharacter(QChar c)
             value.replace(3, 2, QStringLiteral("00"));
     }
     setText(value);
+    const bool last = m_position == 3;
     SetPosition(std::min(m_position + 1, 3));
+    m_pastEnd = last;
     return true;
+}
+
+void TimeEdit::TakeBackDigit()
+{
+    // The digit typed last goes back to 0: after the units of minutes that is the digit
+    // shown, otherwise the one before it.
+    const int position = m_pastEnd ? 3 : m_position - 1;
+    if (position < 0)
+        return;
+    QString value = text();
+    if (value.size() != 5)
+        value = QStringLiteral("00:00");
+    value[CharIndex(position)] = u'0';
+    setText(value);
+    SetPosition(position);
 }
 
 void TimeEdit::keyPressEvent(QKeyEvent *event)
@@ -363,12 +385,25 @@ void TimeEdit::keyPressEvent(QKeyEvent *event)
     ForwardFieldKey(this, event->key(), event->modifiers());
     event->accept();
     const int key = event->key();
+    if (event->matches(QKeySequence::SelectAll)) {
+        // Typing starts over at the tens of hours, as after the time was set.
+        selectAll();
+        m_position = 0;
+        m_pastEnd = false;
+        return;
+    }
     switch (key) {
     case Qt::Key_Backspace:
+        TakeBackDigit();
+        return;
+    case Qt::Key_Home:
+        SetPosition(0);
+        return;
+    case Qt::Key_End:
+        SetPosition(3);
+        return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Return:
@@ -408,11 +443,16 @@ void TimeEdit::focusInEvent(QFocusEvent *event)
 void TimeEdit::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    // Caret places 0 and 1 are the hour digits; the place before the colon and the one
-    // after it select the tens of minutes, the last two the units.
-    static const int kPositionOfCaret[] = {0, 1, 2, 2, 3, 3};
-    const int caret = std::clamp(cursorPositionAt(event->position().toPoint()), 0, 5);
-    SetPosition(kPositionOfCaret[caret]);
+    // The character under the pointer: the one that begins at the nearest caret place when
+    // the click is right of that place, else the one before. Characters 0 and 1 are the hour
+    // digits; the colon and the digit after it select the tens of minutes, the last
+    // character and the end the units.
+    const QPoint at = event->position().toPoint();
+    const int caret = std::clamp(cursorPositionAt(at), 0, 5);
+    setCursorPosition(caret);
+    const int character = std::clamp(at.x() < cursorRect().center().x() ? caret - 1 : caret, 0, 4);
+    static const int kPositionOfCharacter[] = {0, 1, 2, 2, 3};
+    SetPosition(kPositionOfCharacter[character]);
     event->accept();
 }
 

@@ -106,7 +106,9 @@ private:
 
 // "TimeEdit": a time "HH:MM" typed digit by digit over four positions (tens and units of
 // hours, tens and units of minutes); the colon is skipped and the selection always shows
-// the digit to type next. The time never passes 24:00.
+// the digit to type next. A click selects the digit under the pointer, Home and End the
+// first and last digit, Backspace takes the last typed digit back, Ctrl+A starts over.
+// The time never passes 24:00.
 class FENL_EXPORT TimeEdit : public DigitEdit
 {
     Q_OBJECT
@@ -130,12 +132,15 @@ protected:
 
 private:
     void SetPosition(int position);
+    // Backspace: the digit typed last becomes 0 and is typed next.
+    void TakeBackDigit();
 
     int m_position = 0;
+    bool m_pastEnd = false;  // the units of minutes were just typed: the caret stands after them
 };
 
-// "ComboBox2": the up and down arrows and Enter go to the dialog only (they move the
-// focus, not the selection).
+// "ComboBox2": Enter goes to the dialog only (it moves the focus); the up and down arrows
+// choose the entry, as in any closed combo box.
 class FENL_EXPORT ComboBox2 : public QComboBox
 {
     Q_OBJECT

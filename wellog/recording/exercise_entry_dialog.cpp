@@ -172,6 +172,7 @@ ExerciseEntryDialog::ExerciseEntryDialog(QWidget *parent, bool handWritten, std:
     connect(m_energySpin, &QSpinBox::valueChanged, this,
             [this](int v) { m_energy->SetNumberText(QString::asprintf("%u", unsigned(v))); });
     m_memo->installEventFilter(this);
+    m_end->installEventFilter(this);
     if (m_name)
         m_name->installEventFilter(this);
     PrepareTextFields();
@@ -240,8 +241,13 @@ void ExerciseEntryDialog::SpanChanged()
     if (!m_link->isChecked())
         return;
     const int start = m_start->Minutes();
-    if (m_end->Minutes() < start)
+    if (m_end->Minutes() < start) {
+        // An end being typed may pass below the start on its way ("0" of "07:30" first):
+        // it is left to the typing and put right when the field is left.
+        if (m_end->hasFocus())
+            return;
         SetTime(m_end, m_endSpin, start + m_duration->Minutes());
+    }
     SetTime(m_duration, m_durationSpin, m_end->Minutes() - start);
     Recompute();
 }
@@ -312,6 +318,10 @@ void ExerciseEntryDialog::keyPressEvent(QKeyEvent *event)
 
 bool ExerciseEntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_end && event->type() == QEvent::FocusOut) {
+        SpanChanged();  // the end left before the start follows the link now
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         OpenIme(static_cast<QWidget *>(watched));
         if (watched == m_memo)

@@ -29,6 +29,12 @@ void Type(QWidget *field, const QString &keys)
             QTest::keyClick(field, Qt::Key_Left);
         else if (c == u'>')
             QTest::keyClick(field, Qt::Key_Right);
+        else if (c == u'{')
+            QTest::keyClick(field, Qt::Key_Home);
+        else if (c == u'}')
+            QTest::keyClick(field, Qt::Key_End);
+        else if (c == u'*')
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         else if (c == u'^')
             GainFocus(field);
         else
@@ -49,7 +55,8 @@ struct NumCase {
     const char *name;
     int integers, decimals;
     const char *start;  // set through message 1125 first (fresh flag set), "" for none
-    const char *keys;   // '^' = focus gained, '~' Delete, '\b' Backspace, '<' '>' arrows
+    const char *keys;   // '^' = focus gained, '~' Delete, '\b' Backspace, '<' '>' arrows,
+                        // '{' Home, '}' End, '*' Ctrl+A
     const char *expected;
 };
 
@@ -146,7 +153,14 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeEditRules, ::testing::Values(
     TimeCase{"OtherCharactersRefused", 0, "12a:6", "12:00", 2},
     TimeCase{"NoSixthTenOfMinutes", 0, "1260", "12:00", 3},
     TimeCase{"LastDigitStays", 0, "12345", "12:35", 3},  // in place, over the one before
-    TimeCase{"BackspaceIgnored", 0, "12>>\b", "12:00", 3},  // right moves on
+    TimeCase{"BackspaceZeroesTheDigitBefore", 0, "123\b", "12:00", 2},
+    TimeCase{"BackspaceTakesBackTheLastDigit", 0, "1235\b", "12:30", 3},
+    TimeCase{"BackspaceTwiceAfterTheLastDigit", 0, "1235\b\b", "12:00", 2},
+    TimeCase{"BackspaceAtTheStartDoesNothing", 754, "\b", "12:34", 0},
+    TimeCase{"ColonTypedIsPassedOver", 0, "06:30", "06:30", 3},
+    TimeCase{"HomeGoesBackToTheTensOfHours", 754, "15{0", "05:34", 1},
+    TimeCase{"EndGoesToTheUnitsOfMinutes", 754, "}9", "12:39", 3},
+    TimeCase{"SelectAllStartsOver", 754, "15*0630", "06:30", 3},
     TimeCase{"DeleteResets", 754, "~", "00:00", 0},
     TimeCase{"LeftGoesBackOverTheColon", 0, "1234<<7", "17:34", 2}),
     RowName<TimeCase>);
@@ -161,6 +175,43 @@ TEST(TimeEdit, ValuesAboveADayShowAsMidnightAndReadBackAsMinutes)
     EXPECT_EQ(edit.text(), QStringLiteral("12:34"));
     EXPECT_EQ(edit.selectedText(), QStringLiteral("12:34"));
     EXPECT_EQ(edit.Minutes(), 754);
+}
+
+// A point three quarters across the character at index of the field's text.
+QPoint OnCharacter(QLineEdit &edit, int index)
+{
+    const int y = edit.height() / 2;
+    int x = 0;
+    while (x < edit.width() && edit.cursorPositionAt(QPoint(x, y)) <= index)
+        ++x;  // the middle of the character, where the nearest caret place moves on
+    return {x + 1, y};
+}
+
+// A click puts the position on the digit under the pointer, and typing goes on from there.
+TEST(TimeEdit, TypingGoesOnFromTheClickedDigit)
+{
+    struct Case
+    {
+        const char *what;
+        int character;
+        const char *keys;
+        const char *expected;
+    } const cases[] = {
+        {"tens of hours", 0, "0630", "06:30"},
+        {"units of hours", 1, "6", "06:00"},
+        {"the colon", 2, "45", "07:45"},
+        {"tens of minutes", 3, "45", "07:45"},
+        {"units of minutes", 4, "5", "07:05"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeEdit edit;
+        edit.resize(120, 24);
+        edit.SetMinutes(420);
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, OnCharacter(edit, c.character));
+        Type(&edit, QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit.text().toStdString(), c.expected);
+    }
 }
 
 TEST(TimeEdit, GainingTheFocusStartsAtTheTensOfHoursAndClickSelectsTheDigit)

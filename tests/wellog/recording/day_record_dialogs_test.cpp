@@ -862,6 +862,30 @@ TEST_F(RecordingDialogs, ExerciseTimesFollowTheLinkAndAnEndBeforeTheStartIsRefus
     EXPECT_EQ(day->List()->count(), 3);
 }
 
+// With the link on, an end typed digit by digit may pass below the start on its way: the
+// typing is kept and the exercise time follows; an end left below the start follows the link.
+TEST_F(RecordingDialogs, ALinkedEndTimeCanBeTyped)
+{
+    auto day = Open();
+    Find<NumEdit>(*day, "weight")->SetNumberText(QStringLiteral("60.0"));
+    day->SwitchTab(1);
+    ASSERT_TRUE(SelectExerciseByCode("1"));
+    ExerciseEntryDialog dialog(day.get(), false, 0);
+    Find<QCheckBox>(dialog, "link")->setChecked(true);
+    auto *end = Find<TimeEdit>(dialog, "end");
+    auto *duration = Find<TimeEdit>(dialog, "duration");
+    Type(Find<QLineEdit>(dialog, "start"), QStringLiteral("0740"));
+    Type(duration, QStringLiteral("0050"));
+    EXPECT_EQ(end->text(), QStringLiteral("08:30"));
+    Type(end, QStringLiteral("0750"));  // passes 07:30 on the way
+    EXPECT_EQ(duration->Minutes(), 10);
+
+    Type(end, QStringLiteral("0730"));
+    duration->setFocus();
+    EXPECT_EQ(end->text(), QStringLiteral("07:50"));  // start + exercise time
+    EXPECT_EQ(duration->Minutes(), 10);
+}
+
 TEST_F(RecordingDialogs, AmendingAMealByItsKindMovesItOnlyWhenItsTimeChanges)
 {
     DayRecord stored = Day("20261210", 60.0);
