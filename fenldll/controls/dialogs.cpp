@@ -1,11 +1,16 @@
 #include "controls/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "controls/calendar.h"
 
@@ -62,6 +67,7 @@ int CreateModalDialog(QWidget *owner, const QString &templateName, std::intptr_t
     dialog->setObjectName(templateName);
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
+    FitDialogIntoScreen(dialog, owner);
     SetDialogPos(owner, dialog);
 
     // The month view takes no clicks while a dialog is open; nested dialogs give it back
@@ -102,6 +108,72 @@ QPoint CentredDialogPosition(const QRect &owner, QSize dialog)
         return at < 0 ? 0 : at;
     };
     return {axis(owner.left(), owner.width(), dialog.width()), axis(owner.top(), owner.height(), dialog.height())};
+}
+
+namespace {
+
+// The room the window manager's frame and title take around a dialog not shown yet.
+QSize FrameAllowance(const QWidget *dialog)
+{
+    const QSize frame = dialog->frameGeometry().size() - dialog->size();
+    if (frame.width() > 0 || frame.height() > 0)
+        return frame;
+    const int border = dialog->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, dialog);
+    return {2 * border + 8, dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog) + 2 * border + 8};
+}
+
+const QScreen *ScreenOf(const QWidget *dialog, const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : dialog->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+bool FitDialogIntoScreen(QDialog *dialog, const QWidget *owner)
+{
+    const QScreen *screen = dialog ? ScreenOf(dialog, owner) : nullptr;
+    if (!screen)
+        return false;
+    const QSize room = screen->availableGeometry().size() - FrameAllowance(dialog);
+    const QSize wanted = dialog->size().expandedTo(dialog->minimumSizeHint());
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return false;
+
+    // The dialog's contents move into a scrolling area of the size the screen allows.
+    auto *contents = new QWidget;
+    if (QLayout *layout = dialog->layout()) {
+        contents->setLayout(layout);  // takes the layout and its widgets from the dialog
+    } else {
+        contents->setFixedSize(wanted);
+        for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow())
+                continue;
+            const bool shown = !child->isHidden();
+            const QRect place = child->geometry();
+            child->setParent(contents);
+            child->setGeometry(place);
+            child->setVisible(shown);
+        }
+    }
+    dialog->setMinimumSize(0, 0);
+    dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("dialogScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dialog);
+    dialog->resize((wanted + QSize(bar, bar)).boundedTo(room));
+    // A field given the focus from the keyboard is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+    return true;
 }
 
 int SetDialogPos(QWidget *owner, QWidget *dialog)

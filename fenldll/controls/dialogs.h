@@ -41,6 +41,11 @@ FENL_EXPORT void ClearDialogHandlers();
 // The outermost ancestor of window (window itself when it has no parent).
 FENL_EXPORT QWidget *GetTopParent(QWidget *window);
 
+// A dialog larger than the free area of its screen (owner's screen when given) shows its
+// contents in a scrolling area of the size the screen allows, so that every field and
+// button can be reached. True when it was too large. CreateModalDialog does this for every
+// dialog it runs.
+FENL_EXPORT bool FitDialogIntoScreen(QDialog *dialog, const QWidget *owner = nullptr);
 // Where a dialog of size dialog is centred over the rectangle owner: halves of the
 // difference, kept inside the owner's right and bottom edges, never negative.
 FENL_EXPORT QPoint CentredDialogPosition(const QRect &owner, QSize dialog);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -7,6 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,6 +119,60 @@ TEST_F(ModalDialogTest, AHandlerDrivesTheDialogWhileItRunsModally)
     EXPECT_EQ(seenStart, 1234);
     EXPECT_FALSE(monthViewEnabledInside);
     EXPECT_TRUE(bar->MonthView()->isEnabled()) << "the month view takes clicks again afterwards";
+}
+
+// A dialog larger than the screen (a day record at twice the scale on a small screen) is
+// shown in a scrolling area inside the screen, so its last button can still be pressed;
+// one that fits is left as it is. With and without a layout.
+TEST_F(ModalDialogTest, ADialogLargerThanTheScreenScrollsAndEveryButtonIsReachable)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *what;
+        QSize body;
+        bool laidOut;
+        bool scrolls;
+    } const cases[] = {
+        {"too tall and wide, laid out", area.size() + QSize(600, 500), true, true},
+        {"too tall, placed by hand", QSize(300, area.height() + 400), false, true},
+        {"fits", QSize(200, 150), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterDialog(QStringLiteral("IDD_TEST_LARGE"), [&c](QWidget *owner, std::intptr_t) {
+            auto *dialog = new QDialog(owner);
+            auto *body = new QWidget(dialog);
+            body->setMinimumSize(c.body);
+            auto *close = new QPushButton(QStringLiteral("閉じる"), dialog);
+            close->setObjectName(QStringLiteral("close"));
+            QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->done(7); });
+            if (c.laidOut) {
+                auto *layout = new QVBoxLayout(dialog);
+                layout->addWidget(body);
+                layout->addWidget(close);
+            } else {
+                body->setGeometry(0, 0, c.body.width(), c.body.height());
+                close->setGeometry(10, c.body.height() + 10, 80, 24);
+                dialog->resize(c.body + QSize(0, 44));
+            }
+            return dialog;
+        });
+        SetDialogHandler(QStringLiteral("IDD_TEST_LARGE"), [&c, area](QDialog &dialog) {
+            EXPECT_TRUE(area.contains(dialog.geometry()));
+            auto *scroll = dialog.findChild<QScrollArea *>();
+            EXPECT_EQ(c.scrolls, scroll != nullptr);
+            auto *close = dialog.findChild<QPushButton *>(QStringLiteral("close"));
+            QApplication::setActiveWindow(&dialog);
+            close->setFocus();  // scrolled into view
+            QApplication::processEvents();
+            EXPECT_FALSE(close->visibleRegion().isEmpty());
+            QTest::mouseClick(close, Qt::LeftButton);
+            return 0;
+        });
+        EXPECT_EQ(CreateModalDialog(nullptr, QStringLiteral("IDD_TEST_LARGE")), 7);
+        RegisterDialog(QStringLiteral("IDD_TEST_LARGE"), {});
+    }
 }
 
 TEST_F(ModalDialogTest, NestedDialogsLeaveTheMonthViewDisabledUntilTheOuterOneCloses)
