@@ -84,8 +84,10 @@ public:
         m_noMore = new QCheckBox(QStringLiteral("今後このメッセージを表示しない"));
         layout->addWidget(m_noMore);
         auto *close = new QPushButton(QStringLiteral("閉じる"));
+        close->setDefault(true);
         layout->addWidget(close, 0, Qt::AlignRight);
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        close->setFocus();
     }
 
     void done(int result) override
@@ -923,6 +925,7 @@ void DiaryWindow::NewUserCommand()
         }
         NotifyCharacter();
         ProgressCheck();
+        ShowGuideIfWanted();
     }
     Relayout();
 }
@@ -961,6 +964,7 @@ bool DiaryWindow::OpenUser(std::uint32_t record)
     if (converted)
         RunCommand(cmd::Goals, cmd::kGoalsRestart);
     OfferSeasonalEvent(m_owner);
+    ShowGuideIfWanted();
     return true;
 }
 
@@ -1031,13 +1035,16 @@ void DiaryWindow::ShowGuideIfWanted()
 {
     if (ReadSettingInt(SettingsScope::User, "GUIDE", 0) != 0)
         return;
+    // The hint is about the analysis of a diary: it waits until one is open and no other
+    // dialog (such as the new-user wizard) is in front.
     QTimer::singleShot(0, this, [this] {
-        if (m_guide || !isVisible())
+        if (m_guide || !isVisible() || !Diary().IsOpen() || QApplication::activeModalWidget())
             return;
         auto *guide = new GuideDialog(this);
         m_guide = guide;
         guide->setModal(false);
         guide->show();
         SetDialogPos(window(), guide);
+        guide->activateWindow();
     });
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,49 @@ TEST(StartupView, OnlySampleUserShowsTheMessageThenTheWizard)
     std::string name;
     EXPECT_TRUE(GetRegistryValue("UserName", name, 1));
     EXPECT_EQ(name, "");
+}
+
+QWidget *ShownHint()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("IDD_GUIDE") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// The hint about the analysis view never stands beside the new-user wizard: it waits for
+// an open diary, and Escape closes it.
+TEST(StartupView, TheAnalysisHintWaitsForAnOpenDiaryAndEscapeClosesIt)
+{
+    ShellWorld world;
+    SetRegistryValue("GUIDE", "0", 1);
+    world.AddUsers({});
+    bool hintBesideWizard = false;
+    SetDialogHandler(QStringLiteral("IDD_USER_REGISTRY"), [&](QDialog &) {
+        hintBesideWizard = ShownHint() != nullptr;
+        return 0;
+    });
+    {
+        CWellogView view(nullptr, &world.Owner());
+        view.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_FALSE(hintBesideWizard);
+        EXPECT_EQ(ShownHint(), nullptr);  // the wizard was cancelled: no diary, no hint
+    }
+
+    world.AddUsers({{0, "山田"}});
+    world.WriteUserDiary(0, "山田", DaysOf({"20070201"}));
+    SetRegistryValue("UserName", "山田", 1);
+    CWellogView view(nullptr, &world.Owner());
+    view.show();
+    QApplication::processEvents();
+    QWidget *hint = ShownHint();
+    ASSERT_NE(hint, nullptr);
+    QTest::keyClick(hint, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownHint(), nullptr);
 }
 
 TEST(StartupView, RemembersTheOpenUserForTheNextStart)
