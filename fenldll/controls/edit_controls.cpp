@@ -463,12 +463,13 @@ ComboBox2::ComboBox2(QWidget *parent) : QComboBox(parent) {}
 
 void ComboBox2::keyPressEvent(QKeyEvent *event)
 {
-    ForwardFieldKey(this, event->key(), event->modifiers());
     const int key = event->key();
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(event->modifiers() & Qt::AltModifier)) {
-        event->accept();
+    // The arrows choose the entry as in any closed combo box; Enter moves on to the next field.
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        QComboBox::keyPressEvent(event);
         return;
     }
+    ForwardFieldKey(this, key, event->modifiers());
     if (IsEnter(key)) {
         event->accept();
         return;
@@ -485,9 +486,11 @@ Button2::Button2(const QString &text, QWidget *parent) : QPushButton(text, paren
 void Button2::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    // Enter presses the focused button, as in every dialog.
+    // Enter presses the focused button, as in every dialog, whether it is the default or not.
     if (IsEnter(key)) {
-        QPushButton::keyPressEvent(event);
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled())
+            click();
         return;
     }
     ForwardFieldKey(this, key, event->modifiers());

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -114,12 +115,17 @@ std::string DiaryBytes(const QString &shown, std::size_t maxBytes)
     return bytes;
 }
 
-// A diary of the record as the text box shows it.
+// A diary of the record as the text box shows it. Earlier versions could store the box's
+// hint as the diary; such a diary is empty.
+QString ShownDiary(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text == QString::fromUtf8(kPlaceholder) ? QString() : text;
+}
+
 QString ShownDiary(std::string_view bytes)
 {
-    QString text = FromCp932(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return ShownDiary(FromCp932(bytes));
 }
 
 // A picture drawn for the pixel density of the widget's screen.
@@ -353,7 +359,8 @@ int DayRecordDialog::SleepMinutes() const
 
 QString DayRecordDialog::DiaryText() const
 {
-    return m_diary->toPlainText();
+    // The blog text knows an empty diary by the hint the box shows for it.
+    return DiaryIsPlaceholder() ? m_diary->placeholderText() : m_diary->toPlainText();
 }
 
 void DayRecordDialog::Build()
@@ -380,6 +387,15 @@ void DayRecordDialog::BuildDateRow(QVBoxLayout *left)
     m_date->setMinimumWidth(160);
     m_dateSpin = MakeFieldSpin(this, 0, 30000);
     m_dateSpin->setObjectName(QStringLiteral("dateSpin"));
+    // The day is stepped from the keyboard too: Tab reaches the spin, whose arrows step it,
+    // and Page Up / Page Down or Ctrl+Left / Ctrl+Right step it from any field.
+    m_dateSpin->setFocusPolicy(Qt::TabFocus);
+    for (const auto &[keys, step] : {std::pair{QKeySequence(Qt::Key_PageUp), -1}, std::pair{QKeySequence(Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_Right), 1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { m_dateSpin->stepBy(step); });
+    }
     dateRow->addWidget(m_date);
     dateRow->addWidget(m_dateSpin);
     dateRow->addStretch(1);
@@ -543,15 +559,13 @@ void DayRecordDialog::BuildDiary(QVBoxLayout *left)
     m_diary = new QPlainTextEdit(this);
     m_diary->setObjectName(QStringLiteral("diary"));
     m_diary->setFixedHeight(90);
+    m_diary->setPlaceholderText(QString::fromUtf8(kPlaceholder));
+    // Tab leaves the diary like any field; Ctrl+Tab writes a tab into it.
+    m_diary->setTabChangesFocus(true);
     m_diary->installEventFilter(this);
     left->addWidget(m_diary);
     connect(m_diary, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_diary->toPlainText();
-        if (text == QString::fromUtf8(kPlaceholder)) {
-            if (!m_loading && m_diary->hasFocus())
-                m_diary->clear();
-            return;
-        }
         // At most 1000 bytes in the record, line breaks counted as two: a longer text (typed or
         // pasted, however long) is cut at a character boundary.
         if (DiaryBytes(text, std::string::npos).size() > std::size_t(kDiaryBytes)) {
@@ -639,7 +653,7 @@ void DayRecordDialog::LoadDay(const QDate &date)
     SetFieldSpin(m_spins[kTemperature], 365);
     SetFieldSpin(m_spins[kSleep], 480);
     SetFieldSpin(m_spins[kSteps], 0);
-    m_diary->setPlainText(QString::fromUtf8(kPlaceholder));
+    m_diary->clear();
     m_exerciseWeight = 0.0;
 
     DayRecord probe;
@@ -946,8 +960,6 @@ int DayRecordDialog::StoreEditedDay()
 {
     DayRecord &day = EditedDay();
     day = DayFromFields();
-    if (DiaryIsPlaceholder())
-        day.diary_text = {};
     ApplyIntakeSums(day);
     day.exercise_kcal = ExerciseItemsKcal(day);
     return StoreDay(m_owner, Diary(), day);
@@ -970,7 +982,7 @@ DayRecord DayRecordDialog::DayFromFields() const
 
 bool DayRecordDialog::DiaryIsPlaceholder() const
 {
-    return m_diary->toPlainText() == QString::fromUtf8(kPlaceholder);
+    return m_diary->toPlainText().isEmpty();
 }
 
 void DayRecordDialog::CopyDay()
@@ -1009,8 +1021,7 @@ void DayRecordDialog::PasteDay()
         m_steps->SetNumberText(*pasted->steps);
         SetFieldSpin(m_spins[kSteps], pasted->steps->toInt() / 10);
     }
-    m_diary->setPlainText(pasted->diary ? QString(*pasted->diary).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                        : QString::fromUtf8(kPlaceholder));
+    m_diary->setPlainText(pasted->diary ? ShownDiary(*pasted->diary) : QString());
     if ((m_tab == 0 && pasted->meals) || (m_tab == 1 && pasted->exercises)) {
         FillList();
         m_list->setCurrentRow(m_list->count() - 1);
@@ -1080,6 +1091,13 @@ void DayRecordDialog::keyPressEvent(QKeyEvent *event)
 
 bool DayRecordDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_diary && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            m_diary->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Delete) {
@@ -1097,8 +1115,6 @@ bool DayRecordDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_diary) {
             OpenIme(m_diary);
-            if (m_diary->toPlainText() == QString::fromUtf8(kPlaceholder))
-                m_diary->clear();
         } else if (watched == m_weight) {
             ShowMascot(1);
         } else if (watched == m_bodyFat) {

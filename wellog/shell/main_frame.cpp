@@ -1,10 +1,14 @@
 #include "wellog/shell/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,20 +41,20 @@ struct Menu
 const std::vector<Menu> &MenuTable()
 {
     static const std::vector<Menu> menus = {
-        {"ﾌｧｲﾙ", {{cmd::NewUser, "ユーザーの新規作成"}, {cmd::OpenUser, "ユーザーを開く"}, {cmd::AmendUser, "ユーザーの修正"},
+        {"ﾌｧｲﾙ(&F)", {{cmd::NewUser, "ユーザーの新規作成"}, {cmd::OpenUser, "ユーザーを開く"}, {cmd::AmendUser, "ユーザーの修正"},
                   {cmd::DeleteUsers, "ユーザーの削除"}, {0, nullptr}, {cmd::Print, "印刷"}, {cmd::PrinterSetup, "プリンタの設定"},
                   {0, nullptr}, {cmd::Backup, "バックアップ"}, {cmd::Restore, "リストア"}, {0, nullptr},
                   {cmd::ExportCsv, "CSVに書き出す…"}, {cmd::ImportCsv, "CSVから読み込む…"}, {0, nullptr},
                   {cmd::Migrate, "ウェルログフリーからデータ移行"}, {0, nullptr}, {cmd::Quit, "ウェルログの終了"}}},
-        {"編集", {{cmd::Input, "入力"}, {cmd::Amend, "修正"}, {cmd::DeleteDay, "削除"}, {0, nullptr},
+        {"編集(&E)", {{cmd::Input, "入力"}, {cmd::Amend, "修正"}, {cmd::DeleteDay, "削除"}, {0, nullptr},
                 {cmd::CopyAll, "記録のまとめてコピー"}, {0, nullptr}, {cmd::EvaluateDay, "一日の評価"}}},
-        {"ブログ", {{cmd::BlogCopy, "ブログコピー"}, {cmd::BlogSave, "ブログ保存"}}},
-        {"表示", {{cmd::Toolbar, "ツールバー"}, {cmd::Character, "キャラクターの表示"}, {0, nullptr}, {-1, "ダイエットアドバイス"}}},
-        {"作る", {{cmd::MakeDishes, "料理・食品を作る"}, {cmd::MakeExercises, "運動種目を作る"}}},
-        {"決める", {{cmd::Goals, "目標を決める"}, {cmd::InputItems, "入力する項目を決める"},
+        {"ブログ(&B)", {{cmd::BlogCopy, "ブログコピー"}, {cmd::BlogSave, "ブログ保存"}}},
+        {"表示(&V)", {{cmd::Toolbar, "ツールバー"}, {cmd::Character, "キャラクターの表示"}, {0, nullptr}, {-1, "ダイエットアドバイス"}}},
+        {"作る(&M)", {{cmd::MakeDishes, "料理・食品を作る"}, {cmd::MakeExercises, "運動種目を作る"}}},
+        {"決める(&S)", {{cmd::Goals, "目標を決める"}, {cmd::InputItems, "入力する項目を決める"},
                   {cmd::Transparency, "キャラクターの透明度を決める"}, {cmd::RestartDiet, "ダイエット再スタート"}, {0, nullptr},
                   {cmd::SystemSettings, "システムの設定"}, {cmd::ScreenColours, "画面のカラーを決める"}}},
-        {"ﾍﾙﾌﾟ", {{cmd::HelpContents, "目次"}, {0, nullptr}, {cmd::HomePage, "フェンネルソフトのホームページ"},
+        {"ﾍﾙﾌﾟ(&H)", {{cmd::HelpContents, "目次"}, {0, nullptr}, {cmd::HomePage, "フェンネルソフトのホームページ"},
                   {cmd::Download, "最新版のダウンロード"}, {0, nullptr}, {cmd::About, "ウェルログについて"}}},
     };
     return menus;
@@ -177,6 +181,40 @@ void CMainFrame::BuildMenus()
     m_actions[cmd::OpenUser]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_actions[cmd::Toolbar]->setCheckable(true);
     m_actions[cmd::Character]->setCheckable(true);
+
+    // F10, and Alt pressed and released alone, open the first menu; the arrows go on from there.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &CMainFrame::OpenMenuBar);
+    if (!style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this))
+        qApp->installEventFilter(this);
+}
+
+void CMainFrame::OpenMenuBar()
+{
+    const QList<QAction *> menus = menuBar()->actions();
+    if (!menus.isEmpty() && !QApplication::activeModalWidget())
+        menuBar()->setActiveAction(menus.first());
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return CPersistentFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_altAlone = key->key() == Qt::Key_Alt && !key->isAutoRepeat() && key->modifiers() == Qt::AltModifier;
+    } else if (event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Alt && m_altAlone && !key->isAutoRepeat()) {
+            m_altAlone = false;
+            OpenMenuBar();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusOut) {
+        m_altAlone = false;
+    }
+    return CPersistentFrame::eventFilter(watched, event);
 }
 
 void CMainFrame::BuildToolbar()

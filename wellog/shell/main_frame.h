@@ -48,10 +48,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
     void BuildToolbar();
+    void OpenMenuBar();
     void ToggleToolbar();
     void UpdateMinimumSize(int listBaseWidth);
 
@@ -61,4 +63,5 @@ private:
     std::map<int, QAction *> m_actions;
     QTimer *m_uiTimer = nullptr;
     bool m_askOnClose = true;
+    bool m_altAlone = false;  // Alt is down and no other key came since
 };

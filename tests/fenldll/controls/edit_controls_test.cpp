@@ -262,18 +262,40 @@ TEST(FieldKeys, EveryFieldHandsItsKeysToTheDialogWhichMovesTheFocus)
     for (int i = 0; i < 4; ++i) {
         QWidget *field = QApplication::focusWidget();
         ASSERT_EQ(field, dialog.fields[i]);
-        QTest::keyClick(field, i % 2 ? Qt::Key_Down : Qt::Key_Return);
+        QTest::keyClick(field, i == 1 ? Qt::Key_Down : Qt::Key_Return);
     }
     EXPECT_EQ(QApplication::focusWidget(), dialog.fields[4]);
-    // Arrows on the button reach the dialog too; up goes back to the combo box, whose
-    // selection the arrows leave alone.
+    // Arrows on the button reach the dialog too; up goes back to the combo box, where the
+    // arrows choose the entry as in every closed combo box.
     QTest::keyClick(dialog.fields[4], Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.fields[3]);
-    QTest::keyClick(dialog.fields[3], Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.fields[2]);
-    EXPECT_EQ(static_cast<ComboBox2 *>(dialog.fields[3])->currentIndex(), 0);
-    EXPECT_EQ(dialog.keys.size(), 6);
+    auto *combo = static_cast<ComboBox2 *>(dialog.fields[3]);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    EXPECT_EQ(dialog.keys.size(), 5);
     EXPECT_TRUE(dialog.isVisible()) << "Enter must not end the dialog";
+}
+
+// Enter presses the button that has the focus, default button or not.
+TEST(FieldKeys, EnterPressesTheFocusedButton)
+{
+    FieldDialog dialog;
+    auto *button = static_cast<Button2 *>(dialog.fields[4]);
+    button->setAutoDefault(false);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(FieldKeys, KeysStayInTheFieldsOwnWindow)

@@ -130,10 +130,8 @@ TEST_F(CatalogueDialogs, FoodSearchCascadesItsCategoryBoxes)
     EXPECT_EQ(L({"--分類２--", "煮る", "焼き"}), Items(second));
     EXPECT_EQ(L({"さばの味噌煮", "焼き鮭"}), Lines(results));
     first->setFocus();
-    QTest::keyClick(first, Qt::Key_Down);
+    QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(second, dialog.focusWidget());
-    QTest::keyClick(second, Qt::Key_Up);
-    EXPECT_EQ(first, dialog.focusWidget());
 
     second->setCurrentIndex(2);  // 焼き
     EXPECT_TRUE(third->isEnabled());

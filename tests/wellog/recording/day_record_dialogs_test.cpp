@@ -386,6 +386,30 @@ TEST_F(RecordingDialogs, MovingTheDateStoresAGoodDayDropsAnEmptyOneAndStopsAtABa
     EXPECT_EQ(Diary().Days().size(), 3u);
 }
 
+// The diary box's hint is never text of the diary: not when the box has the focus while the
+// date changes, and not when an older version stored the hint as the day's diary.
+TEST_F(RecordingDialogs, TheDiaryHintIsNeverPartOfTheDiary)
+{
+    const QString hint = QStringLiteral("◇◇◇日記を書込めます 〆(．．)ﾒﾓﾒﾓ ◇◇◇");
+    DayRecord old = Day("20261211", 60.0);
+    SetFieldBytes(old.diary_text, Sj("◇◇◇日記を書込めます 〆(．．)ﾒﾓﾒﾓ ◇◇◇"));
+    Diary().Days().insert(Diary().Days().begin() + 1, old);
+    auto day = Open();  // 2026-12-10, no record yet
+    auto *diary = Find<QPlainTextEdit>(*day, "diary");
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    EXPECT_EQ(hint, diary->placeholderText());
+
+    QApplication::setActiveWindow(day.get());
+    diary->setFocus();
+    day->DateSpin()->setValue(day->Ordinal() + 1);  // the day whose diary is the stored hint
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    QTest::keyClicks(diary, QStringLiteral("walk"));
+    Type(Find<QLineEdit>(*day, "weight"), QStringLiteral("60.0"));
+    Click(*day, "IDB_EDIT_REC");
+    ASSERT_EQ(Diary().Days().size(), 3u);
+    EXPECT_EQ("walk", FieldBytes(Diary().Days()[1].diary_text));
+}
+
 TEST_F(RecordingDialogs, EscapeDiscardsTheDay)
 {
     auto day = Open(2);  // 2026-12-20
@@ -411,14 +435,60 @@ TEST_F(RecordingDialogs, EnterMovesThroughTheFieldsThatAreOnAndRegistersAfterThe
     EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "temperature"));
     QTest::keyClick(Find<QLineEdit>(*day, "temperature"), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "condition"));
-    QTest::keyClick(Find<QComboBox>(*day, "condition"), Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "temperature"));
-    QTest::keyClick(Find<QLineEdit>(*day, "temperature"), Qt::Key_Down);
+    // In the closed condition box the arrows choose the condition.
+    QTest::keyClick(Find<QComboBox>(*day, "condition"), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(*day, "condition"));
+    EXPECT_EQ(Find<QComboBox>(*day, "condition")->currentIndex(), 1);
     QTest::keyClick(Find<QComboBox>(*day, "condition"), Qt::Key_Return);  // sleep and steps are off: registers
     EXPECT_FALSE(day->isVisible());
     ASSERT_EQ(Diary().Days().size(), 3u);
     EXPECT_EQ(Diary().Days()[1].weight, 61.5);
+    EXPECT_EQ(Diary().Days()[1].condition, 1);
     EXPECT_EQ(Diary().Days()[1].sleep_min, 0);
+}
+
+// The rest of the dialog by keyboard: Tab leaves the diary (Ctrl+Tab writes a tab), the date
+// spin is a Tab stop, Page Up / Page Down and Ctrl+arrows step the day, Enter presses a button.
+TEST_F(RecordingDialogs, TheKeyboardReachesTheDiaryTheDateAndTheButtons)
+{
+    auto day = Open();
+    QApplication::setActiveWindow(day.get());
+    auto *diary = Find<QPlainTextEdit>(*day, "diary");
+    diary->setFocus();
+    QTest::keyClicks(diary, QStringLiteral("a"));
+    QTest::keyClick(diary, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(diary, QStringLiteral("b"));
+    EXPECT_EQ(diary->toPlainText(), QStringLiteral("a\tb"));
+    QTest::keyClick(diary, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), diary);
+    EXPECT_EQ(diary->toPlainText(), QStringLiteral("a\tb"));
+
+    EXPECT_NE(day->DateSpin()->focusPolicy() & Qt::TabFocus, 0);
+    const int start = day->Ordinal();
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int ordinal;
+    } const steps[] = {{Qt::Key_PageDown, Qt::NoModifier, start + 1},
+                       {Qt::Key_PageUp, Qt::NoModifier, start},
+                       {Qt::Key_Right, Qt::ControlModifier, start + 1},
+                       {Qt::Key_Left, Qt::ControlModifier, start}};
+    auto *weight = Find<QLineEdit>(*day, "weight");
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.ordinal - start);
+        Find<QListWidget>(*day, "items")->setFocus();  // any field of the dialog
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.modifiers);
+        EXPECT_EQ(day->Ordinal(), s.ordinal);
+    }
+    weight->setFocus();
+    QTest::keyClick(weight, Qt::Key_PageDown);
+    EXPECT_EQ(day->Ordinal(), start + 1);
+
+    auto *cancel = Find<QPushButton>(*day, "IDB_EDIT_CANCEL");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(day->isVisible());
 }
 
 TEST_F(RecordingDialogs, TheBlogOnlyOpeningClosesWithZero)

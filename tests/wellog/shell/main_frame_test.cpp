@@ -196,7 +196,8 @@ TEST_F(MainFrameTest, MenuAndToolbar)
             titles << a->text();
         return titles;
     }();
-    EXPECT_EQ(menus, (QStringList{"ﾌｧｲﾙ", "編集", "ブログ", "表示", "作る", "決める", "ﾍﾙﾌﾟ"}));
+    EXPECT_EQ(menus,
+              (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "ブログ(&B)", "表示(&V)", "作る(&M)", "決める(&S)", "ﾍﾙﾌﾟ(&H)"}));
     const std::pair<int, const char *> items[] = {
         {57600, "ユーザーの新規作成"}, {32787, "ウェルログフリーからデータ移行"}, {57665, "ウェルログの終了"},
         {32844, "記録のまとめてコピー"}, {32780, "アドバイス2"}, {32854, "料理・食品を作る"},
@@ -229,6 +230,34 @@ TEST_F(MainFrameTest, MenuAndToolbar)
     list->SelectLine(2);
     frame->UpdateCommandUi();
     EXPECT_FALSE(frame->Action(cmd::EvaluateDay)->isEnabled());
+}
+
+// The menus open from the keyboard: F10, and Alt pressed and released alone.
+TEST_F(MainFrameTest, MenusOpenWithF10AndAlt)
+{
+    auto frame = MakeFrame();
+    QApplication::setActiveWindow(frame.get());
+    QMenuBar *bar = frame->menuBar();
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame.get();
+    QTest::keyClick(focus, Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    bar->setActiveAction(nullptr);
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        menu->hide();
+
+    focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame.get();
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    bar->setActiveAction(nullptr);
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        menu->hide();
+
+    // Alt used with another key opens nothing.
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
 TEST_F(MainFrameTest, ToolbarSwitchIsKept)
