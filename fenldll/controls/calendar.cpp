@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -38,6 +41,8 @@ int DayRecordView::FindDay(std::string_view dateKey) const
 }
 
 CalendarHost::~CalendarHost() = default;
+
+void CalendarHost::CalendarEnterDay() {}
 
 QString CalendarDateText(const QDate &date)
 {
@@ -547,6 +552,7 @@ void WLMonthlyCalendar::mousePressEvent(QMouseEvent *event)
     // Anywhere else the view is dragged by its body.
     m_dragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
+    m_pressPosition = event->position().toPoint();
 }
 
 void WLMonthlyCalendar::mouseMoveEvent(QMouseEvent *event)
@@ -574,7 +580,15 @@ void WLMonthlyCalendar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_dragging = false;
+    if (m_dragging) {
+        m_dragging = false;
+        // A click that did not drag, on a day without a record, offers to enter that day.
+        const QPoint at = event->position().toPoint();
+        const int day = MonthDayAt(m_state.year, m_state.month, at);
+        if (day && !IsMarked(day) && (at - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            OfferDayEntry(day, event->globalPosition().toPoint());
+        return;
+    }
     const int pressedDay = m_pressedDay;
     m_pressedDay = 0;
     m_state.pressed = false;
@@ -594,6 +608,33 @@ void WLMonthlyCalendar::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     if (CalendarHost *host = m_dateBar ? m_dateBar->Host() : nullptr)
         host->CalendarAmendDay();
+}
+
+void WLMonthlyCalendar::contextMenuEvent(QContextMenuEvent *event)
+{
+    const int day = MonthDayAt(m_state.year, m_state.month, event->pos());
+    if (day && !IsMarked(day))
+        OfferDayEntry(day, event->globalPos());
+}
+
+void WLMonthlyCalendar::OfferDayEntry(int day, QPoint globalPosition)
+{
+    CalendarHost *host = m_dateBar ? m_dateBar->Host() : nullptr;
+    if (!host || !isEnabled())
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("dayMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QDate date(m_state.year, m_state.month, day);
+    QAction *enter = menu->addAction(QStringLiteral("この日の記録を入力"));
+    connect(enter, &QAction::triggered, this, [this, date] {
+        if (!m_dateBar)
+            return;
+        m_dateBar->SetDate(date);
+        if (CalendarHost *host = m_dateBar->Host())
+            host->CalendarEnterDay();
+    });
+    menu->popup(globalPosition);
 }
 
 void WLMonthlyCalendar::enterEvent(QEnterEvent *event)

@@ -57,6 +57,9 @@ public:
     // Command 32794: the user double-clicked a recorded day in the month view (after
     // selecting it); amend the selected day.
     virtual void CalendarAmendDay() = 0;
+    // The user chose "この日の記録を入力" on a day without a record in the month view (the
+    // date bar shows that day already); enter the record of the date bar's day.
+    virtual void CalendarEnterDay();
 };
 
 // "YYYY/MM/DD(曜)" for a date; weekday names "日" .. "土".
@@ -161,8 +164,9 @@ FENL_EXPORT QString MonthName(int month);
 FENL_EXPORT void PaintMonthView(QPainter &painter, const MonthViewState &state, const QPalette &palette);
 
 // "WLMonthlyCalendar": the floating month view of a date bar. Marks the recorded days;
-// clicking a recorded day selects it, double-clicking amends it; dragging elsewhere moves
-// the view. It turns translucent while the pointer is away.
+// clicking a recorded day selects it, double-clicking amends it; clicking a day without a
+// record offers "この日の記録を入力"; dragging elsewhere moves the view. It turns
+// translucent while the pointer is away.
 class FENL_EXPORT WLMonthlyCalendar : public QWidget
 {
     Q_OBJECT
@@ -192,6 +196,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -203,6 +208,8 @@ private:
     void UpdateMarks();
     int RecordIndexOf(int day) const;
     int RecordedDayAt(QPoint point) const;
+    // The menu of a day without a record ("dayMenu"), at a global position.
+    void OfferDayEntry(int day, QPoint globalPosition);
 
     WLCalendar *m_dateBar;
     QDate m_date;
@@ -211,6 +218,7 @@ private:
     int m_pressedDay = 0;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    QPoint m_pressPosition;
     QTimer m_timer;
     QList<BmpButton *> m_buttons;
 };

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -104,6 +105,8 @@ QVBoxLayout *CatalogueListDialog::MakeListPart(const QString &helpTopic)
     m_results->setSelectionMode(m_deleting ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_results->setMinimumSize(360, 260);
     m_results->installEventFilter(this);
+    m_matchCount = new QLabel(this);
+    m_matchCount->setObjectName(QStringLiteral("matchCount"));
     m_actionButton = MakeButton(m_deleting ? QStringLiteral("削除") : QStringLiteral("選択"), m_deleting ? "delete" : "select");
     m_actionButton->setEnabled(false);
     if (!m_deleting) {
@@ -129,20 +132,30 @@ void CatalogueListDialog::LoadCatalogue(std::string_view table, std::size_t reco
         m_catalogue.reset();
 }
 
-void CatalogueListDialog::ShowMatches(int count, std::size_t nameOffset, std::size_t nameWidth)
+void CatalogueListDialog::ShowMatches(int count, std::size_t nameOffset, std::size_t nameWidth, const MatchLine &describe)
 {
     m_results->clear();
     if (count <= 0 || !m_catalogue) {
         m_matches.clear();
         m_actionButton->setEnabled(false);
+        m_matchCount->setText(QStringLiteral("0件"));
         return;
     }
-    QStringList names;
-    names.reserve(qsizetype(m_matches.size()));
-    for (std::uint16_t r : m_matches)
-        names.append(FromCp932Field(reinterpret_cast<const char *>(m_catalogue->Record(r) + 1 + nameOffset), nameWidth));
-    m_results->addItems(names);
+    // Each line keeps the record's name as its data, whatever else the line shows.
+    for (std::uint16_t r : m_matches) {
+        const QString name = RecordName(r, nameOffset, nameWidth);
+        auto *line = new QListWidgetItem(describe ? describe(m_catalogue->Record(r) + 1) : name, m_results);
+        line->setData(Qt::UserRole, name);
+    }
+    m_matchCount->setText(QStringLiteral("%1件").arg(m_matches.size()));
     m_actionButton->setEnabled(true);
+}
+
+QString CatalogueListDialog::RecordName(std::uint16_t record, std::size_t nameOffset, std::size_t nameWidth) const
+{
+    if (!m_catalogue || record >= m_catalogue->record_count)
+        return {};
+    return FromCp932Field(reinterpret_cast<const char *>(m_catalogue->Record(record) + 1 + nameOffset), nameWidth);
 }
 
 const std::uint8_t *CatalogueListDialog::ChosenRecordData() const
@@ -198,8 +211,9 @@ bool CatalogueListDialog::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterCatalogueDialogs()
 {
-    RegisterDialog(dialog_name::IDD_RYOURI_SEARCH, [](QWidget *owner, std::intptr_t) {
-        return new FoodSearchDialog(FoodSearchDialog::Mode::Search, owner);
+    // Opened with 1, the food search resumes the search of the last record chosen.
+    RegisterDialog(dialog_name::IDD_RYOURI_SEARCH, [](QWidget *owner, std::intptr_t resume) {
+        return new FoodSearchDialog(FoodSearchDialog::Mode::Search, owner, resume == 1);
     });
     RegisterDialog(dialog_name::IDD_RYOURI_DELETE, [](QWidget *owner, std::intptr_t) {
         return new FoodSearchDialog(FoodSearchDialog::Mode::Delete, owner);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -68,9 +69,13 @@ protected:
     QVBoxLayout *MakeListPart(const QString &helpTopic);
     // Loads the catalogue when its records have the expected length.
     void LoadCatalogue(std::string_view table, std::size_t recordLength);
-    // Shows the names (width bytes at offset in the record data) of the matches; a search
-    // that failed (count < 0) shows none.
-    void ShowMatches(int count, std::size_t nameOffset, std::size_t nameWidth);
+    // Shows the names (width bytes at offset in the record data) of the matches, or the
+    // line describe makes of a record's data, and their number; a search that failed
+    // (count < 0) shows none.
+    using MatchLine = std::function<QString(const std::uint8_t *data)>;
+    void ShowMatches(int count, std::size_t nameOffset, std::size_t nameWidth, const MatchLine &describe = {});
+    // The name of a loaded record (width bytes at offset in its data), trailing blanks cut.
+    QString RecordName(std::uint16_t record, std::size_t nameOffset, std::size_t nameWidth) const;
     // The record of the chosen line; nullptr when no line is chosen.
     const std::uint8_t *ChosenRecordData() const;
     // Deletes the records of the selected lines after the question and closes with 1.
@@ -84,6 +89,7 @@ protected:
     std::optional<DBFRecordBlock> m_catalogue;
     DBFSearchResults m_matches;
     QListWidget *m_results = nullptr;
+    QLabel *m_matchCount = nullptr;         // "%d件", under the list
     QPushButton *m_actionButton = nullptr;  // "選択" or "削除"
 
 private:

@@ -77,6 +77,16 @@ std::optional<std::string> BuildExerciseCategoryQuery(std::string_view category)
     return Utf8ToCp932("分類:") + std::string(category);
 }
 
+std::optional<std::string> BuildExerciseQuery(std::string_view category, std::string_view keyword)
+{
+    std::optional<std::string> query = BuildExerciseCategoryQuery(category);
+    if (!query || keyword.empty())
+        return query;
+    if (HasQuerySeparator(keyword))
+        return std::nullopt;
+    return *query + (query->empty() ? "" : "@") + Utf8ToCp932("運動種目:") + std::string(keyword);
+}
+
 std::string BuildExerciseCodeQuery(std::string_view code)
 {
     return "NO:" + std::string(code.substr(0, 5));

@@ -30,6 +30,8 @@ std::optional<std::string> BuildFoodQuery(int kind, std::string_view category1, 
                                           std::string_view category3, std::string_view keyword);
 // "分類:%s", or the empty query (every exercise) for an empty category.
 std::optional<std::string> BuildExerciseCategoryQuery(std::string_view category);
+// The same with "@運動種目:%s" for a keyword in the name (or "運動種目:%s" alone).
+std::optional<std::string> BuildExerciseQuery(std::string_view category, std::string_view keyword);
 // "NO:%s" with the five code characters.
 std::string BuildExerciseCodeQuery(std::string_view code);
 

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -12,6 +13,7 @@
 #include "platform/text.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
+#include "wellog/catalogues/match_order.h"
 
 namespace {
 
@@ -50,9 +52,15 @@ ExerciseSearchDialog::ExerciseSearchDialog(Mode mode, QWidget *parent) : Catalog
                                 "運動種目の削除");
         });
     }
+    m_keyword = new StrEdit(this);
+    m_keyword->setObjectName(QStringLiteral("keyword"));
+    m_keyword->SetByteLimit(60);
+    m_keyword->setPlaceholderText(QStringLiteral("キーワード"));
     auto *left = new QVBoxLayout;
     left->addWidget(m_category);
+    left->addWidget(m_keyword);
     left->addWidget(m_results, 1);
+    left->addWidget(m_matchCount);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
@@ -69,16 +77,30 @@ ExerciseSearchDialog::ExerciseSearchDialog(Mode mode, QWidget *parent) : Catalog
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { Search(false); });
     Search(false);
     PrepareJapaneseInput(m_category);
+    PrepareJapaneseInput(m_keyword);
     m_category->setFocus();
 }
 
 void ExerciseSearchDialog::Search(bool user)
 {
     const std::string category = m_category->currentIndex() > 0 ? ToCp932(m_category->currentText()) : std::string();
-    const auto query = BuildExerciseCategoryQuery(category);
+    const QString keyword = m_keyword->text().trimmed();
+    const auto query = BuildExerciseQuery(category, ToCp932(keyword));
+    if (!query && user)
+        ShowOwnerMessage(MessageOwner(), "キーワードに「@」は使えません。", "運動種目の検索", MsgIcon::Information);
     int count = -1;
     if (m_catalogue && query)
         count = SearchDBFRecord(MessageOwner(), m_matches, &*m_catalogue, ExerciseTableName(), Utf8ToCp932("分類"), *query);
+    if (count > 0) {
+        const auto bytes = [this](std::uint16_t r) {
+            const auto *name = reinterpret_cast<const char *>(m_catalogue->Record(r) + 1 + kNameOffset);
+            std::string_view field(name, kNameWidth);
+            return field.substr(0, field.find_last_not_of(' ') + 1);
+        };
+        std::stable_sort(m_matches.begin(), m_matches.end(),
+                         [&](std::uint16_t l, std::uint16_t r) { return CompareNaturally(bytes(l), bytes(r)) < 0; });
+        PutCloseMatchesFirst(m_matches, [this](std::uint16_t r) { return RecordName(r, kNameOffset, kNameWidth); }, keyword);
+    }
     ShowMatches(count, kNameOffset, kNameWidth);
     if (user && !m_matches.empty()) {
         m_results->setFocus();
@@ -98,8 +120,11 @@ void ExerciseSearchDialog::Select()
 
 void ExerciseSearchDialog::FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers)
 {
-    if (field == m_category && (key == Qt::Key_Return || key == Qt::Key_Enter))
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((field == m_category || field == m_keyword) && enter)
         Search(true);
-    else if (field == m_category && key == Qt::Key_Down && m_results->count() > 0)
+    else if (field == m_keyword && key == Qt::Key_Up)
+        m_category->setFocus();
+    else if ((field == m_category || field == m_keyword) && key == Qt::Key_Down && m_results->count() > 0)
         m_results->setFocus();
 }

@@ -7,9 +7,12 @@
 
 class ComboBox2;
 class QListWidget;
+class StrEdit;
 
-// "IDD_SPORTS_SEARCH": lists the exercises of a category (or all) and leaves the chosen
-// one in the selected exercise (result 1, 0 when closed). "IDD_SPORTS_DELETE" is the same
+// "IDD_SPORTS_SEARCH": lists the exercises of a category (or all) whose names hold the
+// keyword, in the order of their names with numbers read as numbers (6.4, 8, 16 km/h) and
+// those named by the keyword or beginning with it first, and leaves the chosen one in the
+// selected exercise (result 1, 0 when closed). "IDD_SPORTS_DELETE" is the same
 // list with several choices that deletes them (result 1 after a deletion, 0 closed).
 class ExerciseSearchDialog : public CatalogueListDialog
 {
@@ -19,7 +22,7 @@ public:
 
     explicit ExerciseSearchDialog(Mode mode, QWidget *parent = nullptr);
 
-    // Lists the exercises of the chosen category; a user search moves to the list.
+    // Lists the exercises of the chosen category and keyword; a user search moves to the list.
     void Search(bool user);
 
     void FieldKeyPressed(QWidget *field, int key, Qt::KeyboardModifiers modifiers) override;
@@ -29,6 +32,7 @@ protected:
 
 private:
     ComboBox2 *m_category = nullptr;
+    StrEdit *m_keyword = nullptr;
 };
 
 // The distinct categories of the exercise catalogue in record order (UTF-8 ready texts).

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/catalogues/catalogue_selection.h"
 #include "wellog/catalogues/frequent_dishes_widget.h"
+#include "wellog/catalogues/match_order.h"
 #include "wellog/resources/dialog_names.h"
 
 namespace {
@@ -32,6 +34,22 @@ constexpr std::size_t kNameOffset = 5;
 constexpr std::size_t kNameWidth = 50;
 constexpr std::size_t kKindOffset = 55;
 
+// The search that found the record chosen last, for a search opened to resume.
+struct LastSearch
+{
+    bool valid = false;
+    int kind = 0;
+    QString category[3];
+    QString keyword;
+    int row = -1;
+};
+
+LastSearch &Last()
+{
+    static LastSearch last;
+    return last;
+}
+
 QIcon PictureIcon(const char *name)
 {
     return QIcon(QPixmap::fromImage(Picture(QString::fromLatin1(name))));
@@ -39,7 +57,8 @@ QIcon PictureIcon(const char *name)
 
 } // namespace
 
-FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDialog(mode == Mode::Delete, parent)
+FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent, bool resume)
+    : CatalogueListDialog(mode == Mode::Delete, parent)
 {
     const bool deleting = mode == Mode::Delete;
     setWindowTitle(deleting ? QStringLiteral("料理・食品の削除") : QStringLiteral("料理・食品の検索"));
@@ -108,6 +127,7 @@ FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDi
     left->addLayout(categoryRow);
     left->addLayout(keywordRow);
     left->addWidget(m_results, 1);
+    left->addWidget(m_matchCount);
     auto *grid = new QHBoxLayout(this);
     if (deleting)
         grid->addLayout(left, 1);
@@ -128,6 +148,50 @@ FoodSearchDialog::FoodSearchDialog(Mode mode, QWidget *parent) : CatalogueListDi
     ChooseKind(0, true);
     PrepareJapaneseInput(m_keywordEdit);
     m_keywordEdit->setFocus();
+    if (resume && !deleting && Last().valid)
+        ResumeSearch();
+}
+
+void FoodSearchDialog::RememberSearch() const
+{
+    LastSearch &last = Last();
+    last.valid = true;
+    last.kind = m_kind;
+    for (int level = 0; level < 3; ++level)
+        last.category[level] = m_category[level]->currentIndex() > 0 ? m_category[level]->currentText() : QString();
+    last.keyword = m_keywordEdit->text();
+    last.row = m_results->currentRow();
+}
+
+void FoodSearchDialog::ResumeSearch()
+{
+    const LastSearch last = Last();
+    ChooseKind(last.kind, true);
+    // Each chosen level fills the next and searches again.
+    for (int level = 0; level < 3; ++level) {
+        const int index = last.category[level].isEmpty() ? -1 : m_category[level]->findText(last.category[level]);
+        if (index <= 0)
+            break;
+        m_category[level]->setCurrentIndex(index);
+    }
+    m_keyword->setEditText(last.keyword);
+    if (!last.keyword.isEmpty())
+        Search(SearchMode::Automatic);
+    if (last.row >= 0 && last.row < m_results->count()) {
+        m_results->setCurrentRow(last.row);
+        m_results->setFocus();
+    }
+}
+
+QString FoodSearchDialog::MatchLine(const std::uint8_t *data) const
+{
+    const auto food = DecodeFoodRecord(data, FoodEntry::kDataSize);
+    if (!food)
+        return {};
+    QString line = FromCp932(food->name) + QStringLiteral("　%1kcal").arg(food->kcal);
+    if (!food->guide.empty())
+        line += QStringLiteral("／") + FromCp932(food->guide);
+    return line;
 }
 
 void FoodSearchDialog::AddFrequentView(QVBoxLayout *search, QVBoxLayout *buttons, QHBoxLayout *grid)
@@ -280,7 +344,9 @@ void FoodSearchDialog::Search(SearchMode mode)
     int count = -1;
     if (m_catalogue && query)
         count = SearchDBFRecord(MessageOwner(), m_matches, &*m_catalogue, FoodTableName(), FoodAllFields(), *query);
-    ShowMatches(count, kNameOffset, kNameWidth);
+    if (count > 0)
+        PutCloseMatchesFirst(m_matches, [this](std::uint16_t r) { return RecordName(r, kNameOffset, kNameWidth); }, typed);
+    ShowMatches(count, kNameOffset, kNameWidth, [this](const std::uint8_t *data) { return MatchLine(data); });
     if (!m_matches.empty()) {
         if (mode != SearchMode::Automatic) {
             m_results->setFocus();
@@ -317,6 +383,7 @@ void FoodSearchDialog::Select()
     if (!record)
         return;
     std::copy_n(record, SelectedFood().size(), SelectedFood().begin());
+    RememberSearch();
     CloseIme(m_keywordEdit);
     Finish(record[kKindOffset] == '1' ? 2 : 1);
 }

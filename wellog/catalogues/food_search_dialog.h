@@ -21,6 +21,9 @@ class StrEdit;
 // a list of several choices that deletes them (result 1 after a deletion, 0 closed).
 //
 // The catalogue is loaded once when the dialog opens; every search scans it in memory.
+// Opened to resume, it shows again the search of the last record chosen (its kind,
+// categories, keyword, results and line): the day record dialog does so after the entry
+// of that record was cancelled.
 class FoodSearchDialog : public CatalogueListDialog
 {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
     // keyword box. SecondTry: the same keyword over the other kind after the user agreed.
     enum class SearchMode { Automatic, User, SecondTry };
 
-    explicit FoodSearchDialog(Mode mode, QWidget *parent = nullptr);
+    explicit FoodSearchDialog(Mode mode, QWidget *parent = nullptr, bool resume = false);
 
     int Kind() const { return m_kind; }
     // Runs a search with what the boxes hold.
@@ -52,6 +55,10 @@ private:
     void AddFrequentView(QVBoxLayout *search, QVBoxLayout *buttons, QHBoxLayout *grid);
     // The record data of a code in the loaded catalogue; nullptr when it has none.
     const std::uint8_t *CatalogueRecord(std::string_view code) const;
+    // The line of a record in the results: name, energy and its measure.
+    QString MatchLine(const std::uint8_t *data) const;
+    void RememberSearch() const;
+    void ResumeSearch();
 
     int m_kind = -1;
     CategoryList m_lists[2];

@@ -740,6 +740,11 @@ void DiaryWindow::CalendarAmendDay()
     RunCommand(cmd::Amend);
 }
 
+void DiaryWindow::CalendarEnterDay()
+{
+    RunCommand(cmd::Input);
+}
+
 // ---- commands ----
 
 void DiaryWindow::RunCommand(int command, int param)

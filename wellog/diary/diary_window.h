@@ -94,6 +94,7 @@ public:
     long CalendarNavigate(CalendarRequest request, int recordIndex) override;
     void CalendarMovedToToday() override;
     void CalendarAmendDay() override;
+    void CalendarEnterDay() override;
     // DayRecordView
     int DayCount() const override;
     std::string DateKey(int index) const override;

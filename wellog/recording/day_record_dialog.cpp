@@ -861,16 +861,20 @@ void DayRecordDialog::EnterItems()
     if (!CheckEntryAllowed(exercise))
         return;
     if (!exercise) {
-        // Search, enter, search again, until the search is closed or the day is full.
+        // Search, enter, search again, until the search is closed or the day is full. After
+        // an entry that was cancelled the search comes back as it was.
+        bool resume = false;
         for (;;) {
-            const int found = CreateModalDialog(this, dialog_name::IDD_RYOURI_SEARCH);
+            const int found = CreateModalDialog(this, dialog_name::IDD_RYOURI_SEARCH, resume ? 1 : 0);
             if (found == 0)
                 break;
             const auto entry = DecodeFoodRecord(SelectedFood().data(), SelectedFood().size());
             const bool memo = entry && !TrimmedBytes(entry->memo).empty();
             const char *name = found == 1 ? (memo ? dialog_name::IDD_INPUT_C2.data() : dialog_name::IDD_INPUT_C.data())
                                            : (memo ? dialog_name::IDD_INPUT_B2.data() : dialog_name::IDD_INPUT_B.data());
+            const int before = EditedDay().MealCount();
             CreateModalDialog(this, QLatin1String(name), 0);
+            resume = EditedDay().MealCount() == before;
             if (EditedDay().MealCount() >= kMaxDayItems) {
                 Message("50件以上の料理･食品を記録できません。\n料理･食品の入力を終了します。", "料理･食品の記録");
                 break;

@@ -37,6 +37,7 @@ FramePlacement ReadFramePlacement()
     auto length = [](const char *name, int fallback) { return std::clamp(ReadInt(name, fallback), 0, kFar); };
     placement.normal = QRect(position("WindowSize PosX"), position("WindowSize PosY"), length("WindowSize Width", 800),
                              length("WindowSize Height", 600));
+    placement.stored = HasValue("WindowSize Width") && HasValue("WindowSize Height");
     const bool zoom = !HasValue("WindowSize Zoom") || ReadInt("WindowSize Zoom", 1) != 0;
     const bool icon = HasValue("WindowSize Icon") && ReadInt("WindowSize Icon", 0) != 0;
     placement.restoreMaximized = zoom;
@@ -64,6 +65,13 @@ QRect FitToScreens(const QRect &normal, const QList<QRect> &screens, QSize minim
     const int x = std::clamp(normal.x(), screen.left(), screen.left() + screen.width() - width);
     const int y = std::clamp(normal.y(), screen.top(), screen.top() + screen.height() - height);
     return {x, y, width, height};
+}
+
+QRect DefaultFrameRect(const QRect &available)
+{
+    const QSize size = QSize(1200, 900).boundedTo(available.size()).expandedTo(QSize(800, 600));
+    return {available.left() + std::max(0, (available.width() - size.width()) / 2),
+            available.top() + std::max(0, (available.height() - size.height()) / 2), size.width(), size.height()};
 }
 
 void StoreFramePlacement(const FramePlacement &placement)

@@ -16,6 +16,7 @@ struct FramePlacement
     enum Show { Normal, Maximized, Minimized } show = Maximized;
     bool restoreMaximized = true;  // a minimized frame comes back maximized
     QRect normal{0, 0, 800, 600};  // the normal (restored) position
+    bool stored = false;           // a size was stored: not the first run
 };
 // The placement to open with; a first run opens maximized over 0, 0, 800 x 600. Stored
 // numbers far beyond any screen (2147483647) are limited so that the rectangle can be
@@ -26,6 +27,9 @@ FramePlacement ReadFramePlacement();
 // is no larger than that screen and no smaller than minimum (as far as the screen allows)
 // and lies wholly on it. A placement that fits stays as it is; without screens, too.
 QRect FitToScreens(const QRect &normal, const QList<QRect> &screens, QSize minimum);
+// The normal position of a first run: 1200 x 900 where the free area of the screen allows,
+// never below 800 x 600, centred on that area.
+QRect DefaultFrameRect(const QRect &available);
 // Stores the placement of a frame that is closing.
 void StoreFramePlacement(const FramePlacement &placement);
 

@@ -80,7 +80,9 @@ CPersistentFrame::CPersistentFrame(QWidget *parent) : QMainWindow(parent) {}
 
 void CPersistentFrame::ShowWithStoredPlacement()
 {
-    const FramePlacement placement = ReadFramePlacement();
+    FramePlacement placement = ReadFramePlacement();
+    if (!placement.stored && QGuiApplication::primaryScreen())
+        placement.normal = DefaultFrameRect(QGuiApplication::primaryScreen()->availableGeometry());
     QList<QRect> screens;
     if (QScreen *primary = QGuiApplication::primaryScreen())
         screens.append(primary->availableGeometry());

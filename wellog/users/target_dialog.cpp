@@ -95,7 +95,11 @@ TargetDialog::TargetDialog(int mode, QWidget *parent)
         grid->addWidget(new QLabel(QStringLiteral("ダイエット開始日"), this), row, 0);
         grid->addWidget(m_startDate, row++, 1);
     }
-    grid->addWidget(new QLabel(QStringLiteral("本日の体重"), this), row, 0);
+    // The stored goals show the weight the diet started with; a new or restarted diet asks
+    // for today's.
+    m_weightLabel = new QLabel(this);
+    m_weightLabel->setObjectName(QStringLiteral("weightLabel"));
+    grid->addWidget(m_weightLabel, row, 0);
     grid->addWidget(LeftRow(this, {WithSpin(m_weight, 0, 2000), Unit("kg", this)}), row++, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("目標体重"), this), row, 0);
     grid->addWidget(LeftRow(this, {WithSpin(m_target, 0, 2000), Unit("kg", this), m_remaining}), row++, 1, 1, 3);
@@ -167,10 +171,12 @@ TargetDialog::TargetDialog(int mode, QWidget *parent)
     m_order = {m_weight, m_target, m_endYear, m_endMonth, m_endDay, m_auto, m_bmiButton, m_period, m_periodButton,
                m_loss, next};
 
+    m_weightLabel->setText(QStringLiteral("開始時の体重"));
     if (m_mode == 0 || CurrentUserDialogRun().restarted) {
         // Back from page 2 after a restart: the diet stays restarted.
         if (m_restart)
             m_restart->hide();
+        m_weightLabel->setText(QStringLiteral("本日の体重"));
         SetEditable(true);
         Recompute();
         m_weight->setFocus();
@@ -268,6 +274,7 @@ void TargetDialog::Restart(bool ask)
                          "ダイエット再スタートの確認"))
         return;
     CurrentUserDialogRun().restarted = true;
+    m_weightLabel->setText(QStringLiteral("本日の体重"));
     SetEditable(true);
     const QDate today = Today();
     DiaryHeader &h = Editing();

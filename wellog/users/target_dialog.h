@@ -41,5 +41,6 @@ private:
     QLabel *m_planDate = nullptr;
     QLabel *m_remaining = nullptr;
     QLabel *m_startDate = nullptr;
+    QLabel *m_weightLabel = nullptr;
     Button2 *m_restart = nullptr;
 };

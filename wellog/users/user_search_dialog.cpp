@@ -197,8 +197,16 @@ void UserSearchDialog::Delete()
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end());
-    if (!AskOwner(m_owner, "選択されたユーザー情報を削除します。\nよろしいですか？", "削除の確認",
-                  MsgIcon::Information, 1))
+    // The question names whom it deletes, the first ten of a long choice.
+    constexpr int kNamesShown = 10;
+    QString names;
+    for (int i = 0; i < rows.size() && i < kNamesShown; ++i)
+        names += QStringLiteral("「%1」さん\n").arg(m_list->item(rows[i])->text());
+    if (rows.size() > kNamesShown)
+        names += QStringLiteral("ほか%1人\n").arg(rows.size() - kNamesShown);
+    if (!AskOwner(m_owner,
+                  QStringLiteral("選択されたユーザー情報を削除します。\n\n%1\nよろしいですか？").arg(names).toStdString(),
+                  "削除の確認", MsgIcon::Information, 1))
         return;
     const DiarySet *set = &Diary();
     const std::string openName =

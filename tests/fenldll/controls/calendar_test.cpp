@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -40,11 +41,13 @@ public:
     }
     void CalendarMovedToToday() override { ++todayCalls; }
     void CalendarAmendDay() override { ++amends; }
+    void CalendarEnterDay() override { ++entries; }
 
     std::vector<std::pair<int, int>> requests;
     std::vector<long> answers;
     int todayCalls = 0;
     int amends = 0;
+    int entries = 0;
 };
 
 void Click(QWidget *widget, QPoint at = {})
@@ -154,10 +157,19 @@ TEST_F(CalendarTest, ClickingARecordedDaySelectsItAndDoubleClickAmendsIt)
     ASSERT_EQ(host.requests.size(), 1u);
     EXPECT_EQ(host.requests[0], std::pair(int(CalendarRequest::SelectRecord), 1));
 
-    // A day without a record does nothing, clicked or double-clicked.
+    // A day without a record is not selected but offers to enter its record.
     Click(view, DayCentre(*view, 2));
-    QTest::mouseDClick(view, Qt::LeftButton, {}, DayCentre(*view, 2));
     EXPECT_EQ(bar.Date(), QDate(2007, 5, 3));
+    EXPECT_EQ(host.requests.size(), 1u);
+    auto *menu = view->findChild<QMenu *>(QStringLiteral("dayMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("この日の記録を入力"));
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(host.entries, 1);
+    EXPECT_EQ(bar.Date(), QDate(2007, 5, 2));
     EXPECT_EQ(host.amends, 0);
     QTest::mouseDClick(view, Qt::LeftButton, {}, DayCentre(*view, 20));
     EXPECT_EQ(host.amends, 1);
@@ -172,8 +184,11 @@ TEST_F(CalendarTest, ClickingARecordedDaySelectsItAndDoubleClickAmendsIt)
     // Without records nothing is marked and days cannot be clicked.
     bar.SetDayRecords(nullptr);
     EXPECT_FALSE(view->IsMarked(3));
-    Click(view, DayCentre(*view, 1));
-    EXPECT_EQ(bar.Date(), QDate(2007, 5, 3));
+    SendMouse(view, QEvent::MouseButtonPress, DayCentre(*view, 1), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, DayCentre(*view, 1), Qt::NoButton);
+    EXPECT_EQ(host.requests.size(), before);
+    for (QMenu *offered : view->findChildren<QMenu *>())
+        offered->close();
 }
 
 TEST_F(CalendarTest, MonthViewOpensWhereItWasOrAt50And50)

@@ -38,11 +38,14 @@ QStringList Items(const QComboBox *box)
     return items;
 }
 
+// The names of the records listed (a line may show more than the name).
 QStringList Lines(const QListWidget *list)
 {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) {
+        const QVariant name = list->item(i)->data(Qt::UserRole);
+        lines << (name.isValid() ? name.toString() : list->item(i)->text());
+    }
     return lines;
 }
 
@@ -154,6 +157,40 @@ TEST_F(CatalogueDialogs, FoodSearchCascadesItsCategoryBoxes)
     Find<QRadioButton>(dialog, "kind1")->click();
     EXPECT_EQ(L({"--分類１--", "野菜", "肉"}), Items(first));
     EXPECT_EQ(L({"キャベツ", "鶏むね肉", "ﾄﾏﾄ"}), Lines(results));
+}
+
+// The results show each food's energy and measure and how many there are; the food named
+// by the keyword comes first, then those beginning with it. A search opened to resume
+// (after an entry was cancelled) shows the search of the food chosen last again.
+TEST_F(CatalogueDialogs, FoodResultsShowEnergyAndCountAndPutTheNamedFoodFirst)
+{
+    WriteFoods(m_env, {{"カレーライス", '0', "ごはん", "", "", "", "700"},
+                       {"ライスコロッケ", '0', "揚げ物", "", "", "", "300"},
+                       {"ライス", '0', "ごはん", "", "", "", "250"},
+                       {"みそ汁", '0', "汁物", "", "", "", "40"}});
+    ASSERT_TRUE(RebuildCategoryLists());
+    {
+        FoodSearchDialog dialog(FoodSearchDialog::Mode::Search);
+        dialog.SetMessageOwner(&m_owner);
+        dialog.show();
+        auto *results = Find<QListWidget>(dialog, "results");
+        SearchFor(dialog, "ライス");
+        EXPECT_EQ(L({"ライス", "ライスコロッケ", "カレーライス"}), Lines(results));
+        EXPECT_EQ(QStringLiteral("ライス　250kcal／1人前"), results->item(0)->text());
+        EXPECT_EQ(QStringLiteral("3件"), Find<QLabel>(dialog, "matchCount")->text());
+        results->setCurrentRow(1);
+        QTest::keyClick(results, Qt::Key_Return);
+        EXPECT_EQ("ライスコロッケ", SelectedFoodName());
+    }
+    for (bool resume : {true, false}) {
+        SCOPED_TRACE(resume ? "resumed" : "fresh");
+        FoodSearchDialog dialog(FoodSearchDialog::Mode::Search, nullptr, resume);
+        dialog.show();
+        auto *results = Find<QListWidget>(dialog, "results");
+        EXPECT_EQ(resume ? QStringLiteral("ライス") : QString(), Edit(dialog, "keyword")->text());
+        EXPECT_EQ(resume ? 3 : 4, results->count());
+        EXPECT_EQ(resume ? 1 : -1, results->currentRow());
+    }
 }
 
 TEST_F(CatalogueDialogs, AKeywordFoundOnlyAmongMaterialsIsFoundAfterOneYes)
@@ -374,6 +411,30 @@ TEST_F(CatalogueDialogs, ExerciseSearchListsACategoryAndChoosesAnExercise)
     });
     EXPECT_EQ(1, CreateModalDialog(nullptr, QStringLiteral("IDD_SPORTS_DELETE")));
     EXPECT_EQ((std::vector<std::string>{"散歩", "早歩き"}), ExerciseNames());
+}
+
+// Numbers in exercise names sort as numbers; a keyword narrows the list, the exercise it
+// names first.
+TEST_F(CatalogueDialogs, ExerciseSearchSortsNumbersAsNumbersAndTakesAKeyword)
+{
+    WriteExercises(m_env, {{"走る", "ランニング（時速16km）", "14.5"}, {"走る", "ランニング（時速6.4km）", "6.0"},
+                           {"走る", "ランニング（時速8km）", "8.3"},   {"走る", "ランニング（時速8.4km）", "9.0"},
+                           {"走る", "ジョギング", "7.0"},              {"走る", "ランニング", "8.0"}});
+    SetDialogHandler(QStringLiteral("IDD_SPORTS_SEARCH"), [&](QDialog &dialog) {
+        auto *results = Find<QListWidget>(dialog, "results");
+        EXPECT_EQ(L({"ジョギング", "ランニング", "ランニング（時速6.4km）", "ランニング（時速8km）",
+                     "ランニング（時速8.4km）", "ランニング（時速16km）"}),
+                  Lines(results));
+        EXPECT_EQ(QStringLiteral("6件"), Find<QLabel>(dialog, "matchCount")->text());
+        SearchFor(dialog, "時速8");
+        EXPECT_EQ(L({"ランニング（時速8km）", "ランニング（時速8.4km）"}), Lines(results));
+        EXPECT_EQ(results, dialog.focusWidget());
+        SearchFor(dialog, "ランニング");
+        EXPECT_EQ(5, results->count());
+        EXPECT_EQ(QStringLiteral("ランニング"), Lines(results).front());
+        return 0;
+    });
+    EXPECT_EQ(0, CreateModalDialog(nullptr, QStringLiteral("IDD_SPORTS_SEARCH")));
 }
 
 TEST_F(CatalogueDialogs, FoodMaintenanceStoresAnEntryAndOffersItsCategoryNextTime)

@@ -4,6 +4,7 @@
 #include "support/diary_fixture.h"
 #include "support/test_env.h"
 #include "wellog/catalogues/catalogue_query.h"
+#include "wellog/catalogues/match_order.h"
 
 TEST(CatalogueQuery, TheFoodSearchBuildsItsTermsInOrder)
 {
@@ -35,4 +36,33 @@ TEST(CatalogueQuery, ExercisesByCategoryAndByCode)
     EXPECT_EQ(6.0, FindExerciseByCode("3    ")->rmr);
     EXPECT_FALSE(FindExerciseByCode("9    "));
     EXPECT_FALSE(DecodeExerciseRecord(nullptr, 0));
+}
+
+TEST(MatchOrder, NumbersInNamesCompareAsNumbers)
+{
+    struct Case
+    {
+        const char *a, *b;
+        int sign;
+    } const cases[] = {
+        {"時速6.4km", "時速8km", -1}, {"時速8km", "時速8.4km", -1}, {"時速8.4km", "時速16km", -1},
+        {"時速10.8km", "時速9.7km", 1}, {"歩く", "歩く", 0},       {"歩く", "歩く2", -1},
+        {"ジョギング", "ランニング", -1}, {"v1.2.3", "v1.2.10", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int result = CompareNaturally(Sj(c.a), Sj(c.b));
+        EXPECT_EQ(c.sign, (result > 0) - (result < 0));
+    }
+}
+
+TEST(MatchOrder, TheNamedFoodThenThoseBeginningWithItComeFirst)
+{
+    const QStringList names = {"カレーライス", "ライスコロッケ", "ﾗｲｽ", "オムライス", "ライス大盛り"};
+    std::vector<std::uint16_t> matches = {0, 1, 2, 3, 4};
+    const auto nameOf = [&](std::uint16_t r) { return names[r]; };
+    PutCloseMatchesFirst(matches, nameOf, QStringLiteral("ライス"));
+    EXPECT_EQ((std::vector<std::uint16_t>{2, 1, 4, 0, 3}), matches);
+    PutCloseMatchesFirst(matches, nameOf, QString());
+    EXPECT_EQ((std::vector<std::uint16_t>{2, 1, 4, 0, 3}), matches);
 }

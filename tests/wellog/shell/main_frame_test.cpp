@@ -107,6 +107,27 @@ TEST(FramePlacement, StoredGeometryIsBroughtOntoTheScreens)
     EXPECT_EQ(FitToScreens(read, {left}, minimum), QRect(0, 0, 1920, 600));
 }
 
+// A first run's window is larger where the screen allows, never below the smallest frame.
+TEST(FramePlacement, FirstRunSizeFollowsTheScreen)
+{
+    struct Case
+    {
+        QRect available;
+        QRect opened;
+    } const cases[] = {
+        {QRect(0, 0, 1920, 1040), QRect(360, 70, 1200, 900)},
+        {QRect(0, 0, 1280, 770), QRect(40, 0, 1200, 770)},
+        {QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
+        {QRect(1920, 30, 1024, 738), QRect(1920, 30, 1024, 738)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DefaultFrameRect(c.available), c.opened) << c.available.width() << "x" << c.available.height();
+    TestEnv env;
+    EXPECT_FALSE(ReadFramePlacement().stored);
+    StoreFramePlacement(FramePlacement{});
+    EXPECT_TRUE(ReadFramePlacement().stored);
+}
+
 TEST(FramePlacement, SmallestFrame)
 {
     EXPECT_EQ(MinimumFrameSize(543), QSize(800, 600));

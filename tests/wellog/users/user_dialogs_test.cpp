@@ -855,7 +855,9 @@ TEST_F(OpenUsers, DeletingSeveralUsersRenumbersAndSparesTheOpenUser)
         Click(d, "delete");
         return -1;
     });
-    owner.Expect(MsgResult::Yes, "選択されたユーザー情報を削除します。\nよろしいですか？", "削除の確認")
+    owner.Expect(MsgResult::Yes,
+                 "選択されたユーザー情報を削除します。\n\n「山田」さん\n「山田花子」さん\n「鈴木」さん\n\nよろしいですか？",
+                 "削除の確認")
         .Expect(MsgResult::Ok, "山田さんは編集中のため削除できません。", "ユーザー情報の削除");
     EXPECT_EQ(DeleteUsersDialog(nullptr), 1);
     EXPECT_TRUE(owner.AllAnswered());
@@ -954,11 +956,13 @@ TEST_F(OpenUsers, GoalPagesShowTheStoredPlanUntilTheRestartIsConfirmed)
                    !Find<QWidget>(d, "useBmi")->isEnabled() && !Find<QWidget>(d, "monthlyRate")->isEnabled();
         };
         EXPECT_TRUE(locked());
+        EXPECT_EQ(Text(d, "weightLabel"), U("開始時の体重"));  // the stored weight of the start
         Shot(d, "goals_1_before_restart.png");
         Click(d, "restart");  // declined
         EXPECT_TRUE(locked());
         Click(d, "restart");
         EXPECT_FALSE(locked());
+        EXPECT_EQ(Text(d, "weightLabel"), U("本日の体重"));
         EXPECT_TRUE(Find<QPushButton>(d, "restart")->isHidden());
         EXPECT_EQ(Text(d, "startDate"), U("2026/12/16(水)"));
         EXPECT_EQ(Focused(d), QStringLiteral("weight"));
