@@ -201,7 +201,7 @@ void UserSearchDialog::Delete()
     constexpr int kNamesShown = 10;
     QString names;
     for (int i = 0; i < rows.size() && i < kNamesShown; ++i)
-        names += QStringLiteral("「%1」さん\n").arg(m_list->item(rows[i])->text());
+        names += QStringLiteral("「%1」さん\n").arg(m_list->item(rows[i])->text().trimmed());
     if (rows.size() > kNamesShown)
         names += QStringLiteral("ほか%1人\n").arg(rows.size() - kNamesShown);
     if (!AskOwner(m_owner,
