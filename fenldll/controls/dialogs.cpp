@@ -1,5 +1,7 @@
 #include "controls/dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -189,6 +191,16 @@ int SetDialogPos(QWidget *owner, QWidget *dialog)
             return 0;
         area = screen->geometry();
     }
-    dialog->move(CentredDialogPosition(area, dialog->frameGeometry().size()));
+    // Centred over an owner larger than the screen, a dialog could still start off it: it is
+    // kept on its screen's free area as far as its size allows.
+    const QSize size = dialog->frameGeometry().size();
+    QPoint at = CentredDialogPosition(area, size);
+    const QScreen *screen = owner ? owner->screen() : dialog->screen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - size.width())));
+        at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - size.height())));
+    }
+    dialog->move(at);
     return 1;
 }

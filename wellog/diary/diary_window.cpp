@@ -1048,6 +1048,8 @@ void DiaryWindow::ShowGuideIfWanted()
         auto *guide = new GuideDialog(this);
         m_guide = guide;
         guide->setModal(false);
+        guide->adjustSize();
+        FitDialogIntoScreen(guide, window());
         guide->show();
         SetDialogPos(window(), guide);
         guide->activateWindow();

@@ -394,7 +394,12 @@ void DayRecordDialog::BuildDateRow(QVBoxLayout *left)
                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Right), 1}}) {
         auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] { m_dateSpin->stepBy(step); });
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int before = m_ordinal;
+            m_dateSpin->stepBy(step);
+            if (m_ordinal != before)
+                m_weight->setFocus();  // the new day is typed from its first field
+        });
     }
     dateRow->addWidget(m_date);
     dateRow->addWidget(m_dateSpin);

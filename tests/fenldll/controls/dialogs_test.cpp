@@ -42,6 +42,12 @@ TEST(DialogPosition, CentresOnTheOwnerAndStaysOnTheDesktop)
     EXPECT_EQ(dialog.pos(), owner.frameGeometry().topLeft() + QPoint(100, 100));
     EXPECT_EQ(dialog.size(), QSize(200, 100));
     EXPECT_EQ(SetDialogPos(&owner, nullptr), 0);
+
+    // An owner larger than the screen (a window at twice the scale) keeps the dialog on it.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(0, 0, free.width() * 2, free.height() * 2);
+    EXPECT_NE(SetDialogPos(&owner, &dialog), 0);
+    EXPECT_TRUE(free.contains(dialog.frameGeometry())) << dialog.pos().x() << "," << dialog.pos().y();
 }
 
 TEST(DialogPosition, TopParentIsTheOutermostWindow)
