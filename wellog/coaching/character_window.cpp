@@ -221,8 +221,10 @@ void CharacterWindow::paintEvent(QPaintEvent *)
             continue;
         int pixels = 16;
         QFont font = MakeFont(8, pixels, GothicFace());
-        while (pixels > 9 && QFontMetrics(font).horizontalAdvance(line) > kPictureSide - 6)
-            font = MakeFont(pixels / 2, --pixels, GothicFace());
+        while (pixels > 9 && QFontMetrics(font).horizontalAdvance(line) > kPictureSide - 6) {
+            --pixels;
+            font = MakeFont(pixels / 2, pixels, GothicFace());
+        }
         painter.setFont(font);
         BoldLine(painter, kFrame + 4, y, line);
         y += 21;

@@ -3,16 +3,10 @@
 #include <functional>
 
 #include <QDialog>
-#include <QLatin1String>
 #include <QString>
 
 #include "platform/owner.h"
-
-// The template names of the two dialogs of the CSV commands.
-namespace dialog_name {
-inline constexpr QLatin1String IDD_CSV_EXPORT{"IDD_CSV_EXPORT"};
-inline constexpr QLatin1String IDD_CSV_IMPORT{"IDD_CSV_IMPORT"};
-}  // namespace dialog_name
+#include "wellog/resources/dialog_names.h"
 
 class QComboBox;
 class QDateEdit;

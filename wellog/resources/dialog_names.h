@@ -12,6 +12,8 @@ inline constexpr QLatin1String IDD_COPY_EDIT{"IDD_COPY_EDIT"};
 inline constexpr QLatin1String IDD_CORRECTION_TARGET{"IDD_CORRECTION_TARGET"};
 inline constexpr QLatin1String IDD_CORRECTION_TARGET2{"IDD_CORRECTION_TARGET2"};
 inline constexpr QLatin1String IDD_CORRECTION_TARGET3{"IDD_CORRECTION_TARGET3"};
+inline constexpr QLatin1String IDD_CSV_EXPORT{"IDD_CSV_EXPORT"};
+inline constexpr QLatin1String IDD_CSV_IMPORT{"IDD_CSV_IMPORT"};
 inline constexpr QLatin1String IDD_DATA_BACKUP{"IDD_DATA_BACKUP"};
 inline constexpr QLatin1String IDD_DATA_BACKUP2{"IDD_DATA_BACKUP2"};
 inline constexpr QLatin1String IDD_DATA_RESTORE{"IDD_DATA_RESTORE"};
