@@ -28,6 +28,7 @@
 #include "wellog/backup/backup_folder.h"
 #include "wellog/backup/backup_info.h"
 #include "wellog/backup/backup_run.h"
+#include "wellog/backup/restore_journal.h"
 #include "wellog/catalogues/catalogue_query.h"
 #include "wellog/coaching/evaluation.h"
 #include "wellog/coaching/goal_progress.h"
@@ -683,6 +684,8 @@ int Check(Context &c, const Options &o)
             break;
         }
     }
+    if (RestoreLeftHalfWay())
+        problem(QString::fromLatin1(kRestoreBeforeName), "a restore that did not finish (or the data it could not put back)");
     if (problems == 0)
         c.out << "all tables and diaries are sound\n";
     return problems == 0 ? 0 : 1;

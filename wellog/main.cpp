@@ -22,7 +22,6 @@
 #include "wellog/shell/main_frame.h"
 #include "wellog/shell/startup.h"
 #include "wellog/shell/wellog_view.h"
-#include "wellog/users/system_folder_repair.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ int main(int argc, char *argv[])
         }
         if (!StartupCheck(&owner, &lock))
             return 1;
-        RepairSystemFolder(&owner);
+        RepairAtStart(&owner);
     }
 
     auto *frame = new CMainFrame;

@@ -48,7 +48,10 @@ BackupOutcome RunBackup(Owner *owner, const QString &folder, BackupProgress *pro
 // "Restore.Temp" in the system folder and checked (the file count of the information
 // file, every table opens, every diary decodes); the files they replace are kept in
 // "Restore.Before" until each restored file is in place. Any failure or abort leaves the
-// system folder as it was. Files of the system folder that are not in the set stay.
+// system folder as it was. Files of the system folder that are not in the set stay. A
+// journal in "Restore.Before" lists what is replaced and added, so that a restore that stops
+// half-way is undone at the next start, or by the next restore before it begins (which
+// stops when that cannot be done whole).
 BackupOutcome RunRestore(Owner *owner, const QString &folder, BackupProgress *progress = nullptr,
                          BackupMedium *medium = nullptr);
 

@@ -10,6 +10,7 @@
 #include "wellog/backup/backup_folder.h"
 #include "wellog/backup/backup_info.h"
 #include "wellog/backup/backup_run_steps.h"
+#include "wellog/backup/restore_journal.h"
 
 const char *const kRestoreTempName = "Restore.Temp";
 const char *const kRestoreBeforeName = "Restore.Before";
@@ -54,8 +55,8 @@ private:
     QString m_system, m_temp, m_before;
     BackupInfo m_info;
     QStringList m_collected;
-    // What PutInPlace changed: the files replaced (kept in m_before) and those added.
-    QStringList m_replaced, m_added;
+    // What PutInPlace changed so far: the files replaced (kept in m_before) and those added.
+    RestoreChanges m_placed;
 };
 
 BackupOutcome RestoreRun::Fail(const std::string &text)
@@ -159,14 +160,7 @@ BackupOutcome RestoreRun::CheckCollected()
 
 bool RestoreRun::RollBack()
 {
-    bool whole = true;
-    for (const QString &target : std::as_const(m_added))
-        whole = QFile::remove(target) && whole;
-    for (const QString &target : std::as_const(m_replaced)) {
-        const QString kept = QDir(m_before).filePath(QFileInfo(target).fileName());
-        whole = CopyPieces({{kept}}, target).Ok() && whole;
-    }
-    return whole;
+    return PutBackRestore(m_system, m_before, m_placed).isEmpty();
 }
 
 BackupOutcome RestoreRun::PutInPlace()
@@ -200,6 +194,16 @@ BackupOutcome RestoreRun::PutInPlace()
         }
         done += kept.bytes;
     }
+    // From here on the system folder changes: the journal lets the next start undo a restore
+    // that stops half-way.
+    RestoreChanges journal;
+    for (const QString &target : std::as_const(targets))
+        (QFileInfo::exists(target) ? journal.replaced : journal.added) << QFileInfo(target).fileName();
+    const WriteResult journalled = WriteRestoreJournal(m_before, journal);
+    if (!journalled) {
+        QDir(m_before).removeRecursively();
+        return Fail(WithWriteReason("リストアの準備ができませんでした。パソコンのデータは変更していません。", journalled));
+    }
     for (qsizetype i = 0; i < m_collected.size(); ++i) {
         const QString source = QDir(m_temp).filePath(m_collected[i]);
         const bool existed = QFileInfo::exists(targets[i]);
@@ -207,7 +211,7 @@ BackupOutcome RestoreRun::PutInPlace()
             m_progress->SetFile(m_collected[i]);
         const CopyOutcome placed = CopyPieces({{source}}, targets[i], Ticker(done));
         if (placed.Ok() || placed.kind == CopyOutcome::Kind::VerifyFailed)
-            (existed ? m_replaced : m_added) << targets[i];
+            (existed ? m_placed.replaced : m_placed.added) << QFileInfo(targets[i]).fileName();
         if (!placed.Ok()) {
             const bool whole = RollBack();
             if (whole)
@@ -231,6 +235,13 @@ BackupOutcome RestoreRun::Run()
     if (!info)
         return BackupOutcome::Refused;
     m_info = *info;
+    // A restore that stopped half-way is undone first: "Restore.Before" holds the only copy of
+    // the data it replaced, and this restore would empty it.
+    const RestoreRepair repair = RepairInterruptedRestore();
+    if (repair.kind == RestoreRepair::Kind::Failed)
+        return Fail((repair.text + QStringLiteral("\nリストアを中断します。")).toStdString());
+    if (repair.kind == RestoreRepair::Kind::PutBack)
+        ShowOwnerMessage(m_owner, repair.text.toStdString(), kRestoreCaption, MsgIcon::Information);
     if (!FreshFolder(m_temp))
         return Fail("リストアの準備ができませんでした。パソコンのデータは変更していません。");
     BackupOutcome outcome = BackupOutcome::Done;

@@ -9,7 +9,9 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "wellog/backup/restore_journal.h"
 #include "wellog/resources/program_switches.h"
+#include "wellog/users/system_folder_repair.h"
 
 const char *const kSampleUserName = "ぽこぽこ";
 const char *const kSampleUserText =
@@ -126,6 +128,13 @@ int StartupCheck(Owner *owner, SystemFolderLock *lock)
         return 1;
     ShowNoRights(owner);
     return 0;
+}
+
+void RepairAtStart(Owner *owner)
+{
+    const RestoreRepair restore = RepairInterruptedRestore();
+    const QStringList earlier = restore.text.isEmpty() ? QStringList() : QStringList{restore.text};
+    RepairSystemFolder(owner, earlier, restore.kind == RestoreRepair::Kind::Failed);
 }
 
 StartupChoice ChooseStartupUser(const std::vector<UserEntry> &users, const std::optional<std::string> &rememberedName,

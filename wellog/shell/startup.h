@@ -41,6 +41,12 @@ private:
 // nothing in the folder changes.
 int StartupCheck(Owner *owner, SystemFolderLock *lock = nullptr);
 
+// What an interrupted run left in the system folder, repaired after StartupCheck, with one
+// message of what was done: a restore that stopped half-way is undone first
+// (RepairInterruptedRestore), then the rest (RepairSystemFolder); when the restore cannot
+// be undone whole, the message says where the data before it is and nothing else changes.
+void RepairAtStart(Owner *owner);
+
 // Which user the program opens at start.
 struct StartupChoice
 {

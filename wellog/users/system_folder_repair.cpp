@@ -81,6 +81,16 @@ QString UnlistedName(const QDir &dir, const QString &file)
     }
 }
 
+// One message of what the start-up repair did (none when it did nothing).
+void TellRepairs(Owner *owner, const QStringList &done, bool failed)
+{
+    if (done.isEmpty())
+        return;
+    const QString text = QStringLiteral("データフォルダを点検し、途中で終わっていた作業の跡を次のとおり直しました。\n\n・") +
+                         done.join(QStringLiteral("\n・"));
+    ShowOwnerMessage(owner, text.toStdString(), kCaption, failed ? MsgIcon::Warning : MsgIcon::Information);
+}
+
 } // namespace
 
 bool IsLeftoverTemporaryName(const QString &name)
@@ -122,7 +132,7 @@ std::vector<FolderFinding> InspectSystemFolder()
     return findings;
 }
 
-void RepairSystemFolder(Owner *owner)
+void RepairSystemFolder(Owner *owner, const QStringList &earlier, bool earlierFailed)
 {
     using Kind = FolderFinding::Kind;
     QStringList done;
@@ -131,6 +141,12 @@ void RepairSystemFolder(Owner *owner)
         done << line;
         failed = true;
     };
+
+    if (earlierFailed) {
+        TellRepairs(owner, earlier, true);
+        return;
+    }
+    done << earlier;
 
     switch (FinishInterruptedMigration()) {
     case MigrationRepair::None:
@@ -218,9 +234,5 @@ void RepairSystemFolder(Owner *owner)
         }
     }
 
-    if (done.isEmpty())
-        return;
-    const QString text = QStringLiteral("データフォルダを点検し、途中で終わっていた作業の跡を次のとおり直しました。\n\n・") +
-                         done.join(QStringLiteral("\n・"));
-    ShowOwnerMessage(owner, text.toStdString(), kCaption, failed ? MsgIcon::Warning : MsgIcon::Information);
+    TellRepairs(owner, done, failed);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/owner.h"
 
@@ -36,5 +37,7 @@ std::vector<FolderFinding> InspectSystemFolder();
 // are removed, except one that is the only whole copy of a missing diary, which takes the
 // diary's place; a row whose diary is missing leaves the user table; a diary without a row
 // gets its row back from its header, or, when that cannot be, is kept under another name
-// ("12.DAT.unlisted"). No diary is ever deleted.
-void RepairSystemFolder(Owner *owner);
+// ("12.DAT.unlisted"). No diary is ever deleted. earlier: lines of what the start repaired
+// before, told in the same message; earlierFailed: that could not be done whole, so only
+// the message is shown and nothing else is repaired.
+void RepairSystemFolder(Owner *owner, const QStringList &earlier = {}, bool earlierFailed = false);

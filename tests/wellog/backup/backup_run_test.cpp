@@ -17,6 +17,8 @@
 #include "wellog/backup/backup_files.h"
 #include "wellog/backup/backup_folder.h"
 #include "wellog/backup/backup_info.h"
+#include "wellog/backup/restore_journal.h"
+#include "wellog/shell/startup.h"
 
 namespace {
 
@@ -474,8 +476,8 @@ TEST_F(BackupRunTest, ARestoreWithAFileMissingOrFailingToBePutInPlaceChangesNoth
     env.WriteFile(QStringLiteral("7.DAT"), "a file the set does not have");
     const Snapshot before = Take(env.SystemDir());
 
-    // Renames 1 to 5 collect the set, 6 to 10 keep the files it replaces, 11 to 15 put it in
-    // place: whichever fails, the earlier files go back.
+    // Renames 1 to 5 collect the set, 6 to 10 keep the files it replaces, 11 writes the
+    // journal, 12 to 16 put it in place: whichever fails, the earlier files go back.
     const struct
     {
         int rename;
@@ -483,9 +485,10 @@ TEST_F(BackupRunTest, ARestoreWithAFileMissingOrFailingToBePutInPlaceChangesNoth
     } cases[] = {
         {3, "リストアするデータを一時フォルダに書き込めませんでした。"},
         {7, "リストアの準備ができませんでした。パソコンのデータは変更していません。"},
-        {11, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
-        {13, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
-        {15, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
+        {11, "リストアの準備ができませんでした。パソコンのデータは変更していません。"},
+        {12, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
+        {14, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
+        {16, "データのリストアに失敗しました。\nパソコンのデータは元に戻しました。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rename);
@@ -521,6 +524,82 @@ TEST_F(BackupRunTest, ARestoreKeepsFilesOutsideTheSetAndMatchesNamesWithoutCase)
     EXPECT_EQ(env.ReadFile(QStringLiteral("8.DAT")), "kept");
     EXPECT_FALSE(QFileInfo::exists(env.Path(QStringLiteral("Restore.Temp"))));
     EXPECT_FALSE(QFileInfo::exists(env.Path(QStringLiteral("Restore.Before"))));
+}
+
+// A restore stopped half-way (a crash): 1.DAT and 2.DAT were kept and 1.DAT already
+// replaced, 3.DAT added and 4.DAT's copy still being written. The next start puts the data
+// back, or, when a kept file is gone, keeps "Restore.Before" and says so.
+TEST(InterruptedRestore, TheNextStartPutsTheDataBeforeTheRestoreBack)
+{
+    const std::string kPutBack = "前回のリストアが途中で終わっていたため、リストア前のデータに戻しました。";
+    const struct
+    {
+        const char *name;
+        bool journal;
+        bool keptLost;  // 2.DAT's kept copy is gone
+    } cases[] = {
+        {"with a journal", true, false},
+        {"stopped while keeping the files, before the journal", false, false},
+        {"a kept file cannot be put back", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        WriteUserTable(env, {{1, "山田"}, {2, "佐藤"}});
+        WriteDiary(env, SampleHeader(1, "山田"), Days(3, 60));
+        WriteDiary(env, SampleHeader(2, "佐藤"), Days(4, 50));
+        const Snapshot original = Take(env.SystemDir());
+        const QString before = env.Path(QStringLiteral("Restore.Before"));
+        ASSERT_TRUE(QDir().mkpath(before));
+        ASSERT_TRUE(QFile::copy(env.Path(QStringLiteral("1.DAT")), QDir(before).filePath(QStringLiteral("1.DAT"))));
+        if (!c.keptLost) {
+            ASSERT_TRUE(QFile::copy(env.Path(QStringLiteral("2.DAT")), QDir(before).filePath(QStringLiteral("2.DAT"))));
+        }
+        if (c.journal) {
+            ASSERT_TRUE(WriteRestoreJournal(before, {{QStringLiteral("1.DAT"), QStringLiteral("2.DAT")},
+                                                     {QStringLiteral("3.DAT"), QStringLiteral("4.DAT")}}));
+            env.WriteFile(QStringLiteral("1.DAT"), "restored");
+            env.WriteFile(QStringLiteral("3.DAT"), "restored");
+            env.WriteFile(QStringLiteral("4.DAT.a1B2c3.tmp"), "half");
+        }
+        const Snapshot interrupted = Take(env.SystemDir());
+        // Looking (what wellogctl check does) changes nothing.
+        EXPECT_TRUE(RestoreLeftHalfWay());
+        EXPECT_EQ(Take(env.SystemDir()), interrupted);
+
+        ScriptedOwner owner;
+        owner.SetLenient(true);
+        RepairAtStart(&owner);
+        if (!c.journal) {
+            Snapshot expected = interrupted;
+            std::erase_if(expected, [](const auto &entry) { return entry.first.startsWith(QStringLiteral("Restore.Before")); });
+            EXPECT_EQ(Take(env.SystemDir()), expected);
+            EXPECT_TRUE(owner.shown().empty());
+        } else if (!c.keptLost) {
+            EXPECT_EQ(Take(env.SystemDir()), original);
+            ASSERT_EQ(owner.shown().size(), 1u);
+            EXPECT_NE(owner.shown()[0].message.text.find(kPutBack), std::string::npos) << owner.shown()[0].message.text;
+            EXPECT_EQ(owner.shown()[0].message.icon, MsgIcon::Information);
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(QDir(before).filePath(QStringLiteral("1.DAT"))));
+            EXPECT_EQ(env.ReadFile(QStringLiteral("1.DAT")), original.at(QStringLiteral("1.DAT")));
+            ASSERT_EQ(owner.shown().size(), 1u);
+            const std::string &text = owner.shown()[0].message.text;
+            EXPECT_NE(text.find("「2.DAT」をリストア前のデータに戻せませんでした。"), std::string::npos) << text;
+            EXPECT_NE(text.find("元のデータは、データフォルダの「Restore.Before」フォルダに残っています。"), std::string::npos);
+            EXPECT_EQ(owner.shown()[0].message.icon, MsgIcon::Warning);
+            // The next start tries again, and a restore refuses to begin over the kept data.
+            const QString backup = env.Root() + QStringLiteral("/backup");
+            ASSERT_EQ(RunBackup(nullptr, backup), BackupOutcome::Done);
+            ScriptedOwner restoring;
+            restoring.SetLenient(true);
+            EXPECT_EQ(RunRestore(&restoring, backup), BackupOutcome::Failed);
+            ASSERT_EQ(restoring.shown().size(), 1u);
+            EXPECT_NE(restoring.shown()[0].message.text.find("「Restore.Before」フォルダに残っています。\nリストアを中断します。"),
+                      std::string::npos);
+            EXPECT_TRUE(QFileInfo::exists(QDir(before).filePath(QStringLiteral("1.DAT"))));
+        }
+    }
 }
 
 TEST_F(BackupRunTest, BackupDirIsRememberedWithItsSeparator)
